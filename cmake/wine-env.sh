@@ -1,0 +1,41 @@
+# Sourced by run.sh and test.sh: a virtual display when there is none, and one Wine prefix
+# set up once per run, outside the source tree.
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+varnhold_xvfb_pid=
+varnhold_started_display=0
+
+varnhold_start_display() {
+  if [ -n "${DISPLAY:-}" ]; then return 0; fi
+  local n
+  for n in $(seq 91 120); do
+    if [ ! -e /tmp/.X$n-lock ] && [ ! -e /tmp/.X11-unix/X$n ]; then break; fi
+  done
+  Xvfb :$n -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  varnhold_xvfb_pid=$!
+  export DISPLAY=:$n
+  varnhold_started_display=1
+  local i
+  for i in $(seq 1 50); do
+    [ -e /tmp/.X11-unix/X$n ] && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start on :$n" >&2
+  return 1
+}
+
+varnhold_stop_display() {
+  if [ -n "$varnhold_xvfb_pid" ]; then kill "$varnhold_xvfb_pid" 2>/dev/null || true; wait "$varnhold_xvfb_pid" 2>/dev/null || true; fi
+}
+
+varnhold_wineboot() {
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  # Keep one wineserver alive for the whole run: every test start is then quick.
+  wineserver -p >/dev/null 2>&1 || true
+  wineboot -u >/dev/null 2>&1 || true
+}
+
+varnhold_wine_stop() {
+  wineserver -k >/dev/null 2>&1 || true
+}

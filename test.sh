@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the shipped i686 program and the x86_64 test build,
 # and runs every test under Wine on a virtual display.
+# For a quick round while working: VARNHOLD_QUICK=1 bash test.sh -R <test-regex>
+# (skips the i686 build; arguments go to ctest).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
@@ -17,9 +19,11 @@ build() { # arch, extra cmake args...
 
 echo "== building x86_64 (tests)"
 build x86_64
-echo "== building i686 (the shipped program)"
-build i686 -DVARNHOLD_TESTS=OFF -DVARNHOLD_BENCH=OFF
-file build/i686/App/Varnhold.exe build/x86_64/App/Varnhold.exe
+if [ -z "${VARNHOLD_QUICK:-}" ]; then
+  echo "== building i686 (the shipped program)"
+  build i686 -DVARNHOLD_TESTS=OFF -DVARNHOLD_BENCH=OFF
+  file build/i686/App/Varnhold.exe build/x86_64/App/Varnhold.exe
+fi
 
 source cmake/wine-env.sh
 trap 'varnhold_wine_stop; varnhold_stop_display' EXIT
@@ -28,7 +32,7 @@ varnhold_wineboot
 
 echo "== running the tests"
 set +e
-ctest --test-dir build/x86_64 -j "$jobs" --output-on-failure -V --timeout 600 2>&1 \
+ctest --test-dir build/x86_64 -j "$jobs" --output-on-failure -V --timeout 600 "$@" 2>&1 \
   | grep -v -E '^(UpdateCTestConfiguration|Parse Config file|Constructing a list|Updating test list|Checking test dependency|Test project )'
 rc=${PIPESTATUS[0]}
 set -e

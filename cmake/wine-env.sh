@@ -1,7 +1,9 @@
 # Sourced by run.sh and test.sh: a virtual display when there is none, and one Wine prefix
 # set up once per run, outside the source tree.
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64}
+# One prefix per checkout, so two checkouts on one machine never share a wineserver.
+varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64-$(printf %s "$varnhold_root" | md5sum | cut -c1-10)}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 varnhold_xvfb_pid=
 varnhold_started_display=0

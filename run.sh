@@ -8,7 +8,7 @@ cd "$here"
 bash cmake/install-deps.sh
 for arch in i686 x86_64; do
   cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch.cmake" -DVARNHOLD_TESTS=OFF -DVARNHOLD_BENCH=OFF >/dev/null
+        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch.cmake" >/dev/null
   cmake --build "build/$arch" -j "$(nproc)" --target Varnhold
 done
 echo "Shipped program: $here/build/i686/App/Varnhold.exe"

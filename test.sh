@@ -18,7 +18,7 @@ build() { # arch, extra cmake args...
 }
 
 echo "== building x86_64 (tests)"
-build x86_64
+build x86_64 -DVARNHOLD_TESTS=ON -DVARNHOLD_BENCH=ON
 if [ -z "${VARNHOLD_QUICK:-}" ]; then
   echo "== building i686 (the shipped program)"
   build i686 -DVARNHOLD_TESTS=OFF -DVARNHOLD_BENCH=OFF

@@ -53,9 +53,11 @@ struct IRenderTarget : IObjRef
     virtual HRESULT DrawBitmap(const RECT* pRcDest, SBitmap* pBmp, int xSrc, int ySrc, BYTE alpha = 0xFF) = 0;
     virtual HRESULT DrawBitmapEx(const RECT* pRcDest, SBitmap* pBmp, const RECT* pRcSrc, UINT expandMode,
                                  BYTE alpha = 0xFF) = 0;
-    // Nine-patch: the margins of the source keep their size, the edges and middle fill the rest.
+    // Nine-patch: the margins keep their size (pRcDstMargin when given, e.g. scaled), the edges and
+    // middle fill the rest.
     virtual HRESULT DrawBitmap9Patch(const RECT* pRcDest, SBitmap* pBmp, const RECT* pRcSrc,
-                                     const RECT* pRcSrcMargin, UINT expandMode, BYTE alpha = 0xFF) = 0;
+                                     const RECT* pRcSrcMargin, UINT expandMode, BYTE alpha = 0xFF,
+                                     const RECT* pRcDstMargin = nullptr) = 0;
     // Copies (blends, premultiplied) another render target's pixels.
     virtual HRESULT AlphaBlendFrom(const RECT* pRcDest, IRenderTarget* pSrc, int xSrc, int ySrc, BYTE alpha = 0xFF) = 0;
 

@@ -334,13 +334,14 @@ public:
         return S_OK;
     }
     HRESULT DrawBitmap9Patch(const RECT* pRcDest, SBitmap* pBmp, const RECT* pRcSrc, const RECT* pM, UINT expandMode,
-                             BYTE alpha) override
+                             BYTE alpha, const RECT* pDstM) override
     {
         if (!pBmp || IsEmptyRect(pRcDest) || !pRcSrc || !pM) return E_INVALIDARG;
         const RECT& d = *pRcDest;
         const RECT& s = *pRcSrc;
         // Margins larger than the destination shrink in proportion.
-        int ml = pM->left, mr = pM->right, mt = pM->top, mb = pM->bottom;
+        const RECT& dm = pDstM ? *pDstM : *pM;
+        int ml = dm.left, mr = dm.right, mt = dm.top, mb = dm.bottom;
         int dw = d.right - d.left, dh = d.bottom - d.top;
         if (ml + mr > dw && ml + mr > 0)
         {

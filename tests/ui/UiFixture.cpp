@@ -4,7 +4,9 @@ using namespace SOUI;
 
 void UiFixture::SetUp()
 {
-    m_app.reset(new SUiApplication(GetModuleHandleW(nullptr), L"VarnholdUiTestHost"));
+    m_core.reset(new SApplication(nullptr, GetModuleHandleW(nullptr), L"VarnholdUiTestHost", SObjectDefaultRegister()));
+    m_app = SUiApplication::getSingletonPtr();
+    ASSERT_TRUE(m_app != nullptr);
     SAutoRefPtr<IResProvider> sys;
     sys.Attach(new SResProviderPE);
     sys->Init((WPARAM)GetModuleHandleW(nullptr), 0);
@@ -18,7 +20,8 @@ void UiFixture::SetUp()
 void UiFixture::TearDown()
 {
     Pump(50);
-    m_app.reset();
+    m_core.reset();
+    m_app = nullptr;
 }
 
 void UiFixture::Pump(int maxMs)

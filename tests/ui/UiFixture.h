@@ -24,5 +24,6 @@ protected:
     // Installs the "cn" or "en" translation of the test resources.
     void InstallLanguage(const wchar_t* name);
 
-    std::unique_ptr<SOUI::SUiApplication> m_app;
+    std::unique_ptr<SOUI::SApplication> m_core;
+    SOUI::SUiApplication* m_app = nullptr;
 };

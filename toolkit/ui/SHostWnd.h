@@ -103,7 +103,7 @@ protected:
     pugi::xml_document m_xmlLayout;
     SStringW m_strHostTrCtx;
     SStringW m_strTitle;
-    SLayoutSize m_szLayoutW{(float)SLayoutSize::SIZE_WRAP_CONTENT}, m_szLayoutH{(float)SLayoutSize::SIZE_WRAP_CONTENT};
+    SLayoutSize m_szLayoutW{0.0f}, m_szLayoutH{0.0f}; // -1: follows its content
     SStringW m_strBigIcon, m_strSmallIcon;
     BOOL m_bTranslucent;
     BOOL m_bAppMain;

@@ -118,6 +118,13 @@ TEST_F(HostTest, MouseAndKeyMessagesRaiseEventsInOrder)
     ::SendMessageW(host.m_hWnd, WM_LBUTTONUP, 0, Pt(75, 15));
     EXPECT_FALSE(chk->IsChecked());
 
+    // An accelerator clicks its button wherever the focus is.
+    btn->SetAttribute(L"accel", L"F5");
+    size_t beforeAccel = host.events.size();
+    ::SendMessageW(host.m_hWnd, WM_KEYDOWN, VK_F5, 0);
+    ASSERT_EQ(beforeAccel + 1, host.events.size());
+    EXPECT_EQ(L"btn:cmd", host.events.back());
+
     // A disabled button takes no click.
     btn->EnableWindow(FALSE);
     size_t before = host.events.size();

@@ -88,6 +88,8 @@ protected:
     virtual HRESULT ApplyHostAttribute(const SStringW& name, const SStringW& value);
     // Keys the focused window did not take (Escape, Return...); true when used.
     virtual BOOL OnHostKey(UINT vk) { return FALSE; }
+    // Clicks the visible, enabled button whose "accel" is the key with the modifiers held now.
+    BOOL ClickAccelerator(UINT vk);
     void OnHostSize(int cx, int cy);
     void OnHostPaint();
     void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include "HidRecvThread.h"
 #include "ProtocolDev.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 
@@ -222,4 +223,169 @@ DWORD CDeviceManager::GetLastSendTick() const
 {
     std::shared_ptr<CProtocol> protocol = GetProtocol();
     return protocol ? protocol->GetLastSendTick() : 0;
+}
+
+// --- Parameter transfers ------------------------------------------------------------------
+
+namespace {
+
+constexpr size_t kValuesPerFrame = 26;
+constexpr size_t kPairsPerFrame = 14;
+constexpr size_t kMaxArrayValues = 0xFFFF;
+
+void StartFrame(BYTE* frame)
+{
+    memset(frame, 0, PACK_REPORT_SIZE);
+    frame[0] = PACK_HEAD;
+}
+
+void CloseFrame(BYTE* frame, BYTE cmd, size_t length)
+{
+    PackPutLe16(frame + 1, static_cast<uint16_t>(length));
+    frame[4] = cmd;
+}
+
+// A reply frame of the request's command whose wLength has room for what is read from it.
+bool ReplyFrameHolds(const BYTE* reply, BYTE cmd, size_t bytesRead)
+{
+    const size_t length = PackDataLength(reply);
+    return reply[0] == PACK_HEAD && reply[4] == cmd && length >= bytesRead + 2 && length <= PACK_REPORT_SIZE;
+}
+
+// An array reply carrying exactly count values from byte 9.
+bool ArrayReplyHolds(const BYTE* reply, BYTE cmd, size_t count)
+{
+    return PackGetLe16(reply + 7) == count && ReplyFrameHolds(reply, cmd, 9 + 2 * count);
+}
+
+void AppendValues(const BYTE* reply, size_t count, std::vector<WORD>& out)
+{
+    for (size_t i = 0; i < count; ++i) out.push_back(PackGetLe16(reply + 9 + 2 * i));
+}
+
+void StorePairs(const BYTE* reply, size_t count, std::map<WORD, WORD>& out)
+{
+    for (size_t k = 0; k < count; ++k) out[PackGetLe16(reply + 5 + 4 * k)] = PackGetLe16(reply + 7 + 4 * k);
+}
+
+} // namespace
+
+BOOL CDeviceManager::SendParameterFrame(BYTE* frame, BYTE* reply, ESend kind)
+{
+    std::shared_ptr<CProtocol> protocol = GetProtocol(); // afresh for every frame
+    if (!protocol) return FALSE;
+    if (kind == ESend::Unacknowledged) return protocol->SendNotReceive(frame);
+    CProtocol::SetCRCPackData(frame);
+    return protocol->SendAndReceive(frame, reply, 1, kReplyTimeoutMs);
+}
+
+int CDeviceManager::WriteArrayFrames(WORD startId, const std::vector<WORD>& values, ESend kind,
+                                     std::vector<WORD>* readBack)
+{
+    if (values.size() > kMaxArrayValues) return 0;
+    BYTE frame[PACK_REPORT_SIZE];
+    BYTE reply[PACK_REPORT_SIZE];
+    for (size_t first = 0; first < values.size(); first += kValuesPerFrame) {
+        const size_t count = std::min(kValuesPerFrame, values.size() - first);
+        StartFrame(frame);
+        PackPutLe16(frame + 5, static_cast<uint16_t>(startId + first));
+        PackPutLe16(frame + 7, static_cast<uint16_t>(count));
+        for (size_t i = 0; i < count; ++i) PackPutLe16(frame + 9 + 2 * i, values[first + i]);
+        CloseFrame(frame, CMD_WRITE_ARRAY, 2 * count + 11);
+        if (!SendParameterFrame(frame, reply, kind)) return 0;
+        if (readBack) {
+            if (!ArrayReplyHolds(reply, CMD_WRITE_ARRAY, count)) return 0;
+            AppendValues(reply, count, *readBack);
+        }
+    }
+    return 1;
+}
+
+int CDeviceManager::WriteArray(WORD startId, const std::vector<WORD>& values)
+{
+    return WriteArrayFrames(startId, values, ESend::Acknowledged, nullptr);
+}
+
+int CDeviceManager::WriteArrayNotReceive(WORD startId, const std::vector<WORD>& values)
+{
+    return WriteArrayFrames(startId, values, ESend::Unacknowledged, nullptr);
+}
+
+int CDeviceManager::WriteArrayReadBack(WORD startId, const std::vector<WORD>& values, std::vector<WORD>& readBack)
+{
+    return WriteArrayFrames(startId, values, ESend::Acknowledged, &readBack);
+}
+
+int CDeviceManager::ReadArray(WORD startId, WORD count, std::vector<WORD>& values)
+{
+    BYTE frame[PACK_REPORT_SIZE];
+    BYTE reply[PACK_REPORT_SIZE];
+    WORD id = startId;
+    for (size_t first = 0; first < count; first += kValuesPerFrame) {
+        const size_t asked = std::min<size_t>(kValuesPerFrame, count - first);
+        StartFrame(frame);
+        PackPutLe16(frame + 5, id);
+        PackPutLe16(frame + 7, static_cast<uint16_t>(asked));
+        CloseFrame(frame, CMD_READ_ARRAY, 11);
+        if (!SendParameterFrame(frame, reply, ESend::Acknowledged)) return 0;
+        // Fewer (or more) values than asked would shift every later value onto the wrong id.
+        if (!ArrayReplyHolds(reply, CMD_READ_ARRAY, asked)) return 0;
+        AppendValues(reply, asked, values);
+        id = static_cast<WORD>(id + asked);
+    }
+    return 1;
+}
+
+int CDeviceManager::WritePairFrames(const std::map<WORD, WORD>& pairs, ESend kind, std::map<WORD, WORD>* readBack)
+{
+    // Sent from a copy: the replies may add keys to the map they are stored in.
+    const std::vector<std::pair<WORD, WORD>> snapshot(pairs.begin(), pairs.end());
+    BYTE frame[PACK_REPORT_SIZE];
+    BYTE reply[PACK_REPORT_SIZE];
+    for (size_t first = 0; first < snapshot.size(); first += kPairsPerFrame) {
+        const size_t count = std::min(kPairsPerFrame, snapshot.size() - first);
+        StartFrame(frame);
+        for (size_t k = 0; k < count; ++k) {
+            PackPutLe16(frame + 5 + 4 * k, snapshot[first + k].first);
+            PackPutLe16(frame + 7 + 4 * k, snapshot[first + k].second);
+        }
+        CloseFrame(frame, CMD_WRITE_PAIRS, 4 * count + 7);
+        if (!SendParameterFrame(frame, reply, kind)) return 0;
+        if (readBack) {
+            if (!ReplyFrameHolds(reply, CMD_WRITE_PAIRS, 5 + 4 * count)) return 0;
+            StorePairs(reply, count, *readBack);
+        }
+    }
+    return 1;
+}
+
+int CDeviceManager::WritePairs(const std::map<WORD, WORD>& pairs)
+{
+    return WritePairFrames(pairs, ESend::Acknowledged, nullptr);
+}
+
+int CDeviceManager::WritePairsNotReceive(const std::map<WORD, WORD>& pairs)
+{
+    return WritePairFrames(pairs, ESend::Unacknowledged, nullptr);
+}
+
+int CDeviceManager::WritePairsReadBack(std::map<WORD, WORD>& pairs)
+{
+    return WritePairFrames(pairs, ESend::Acknowledged, &pairs);
+}
+
+int CDeviceManager::ReadPairs(const std::vector<WORD>& keys, std::map<WORD, WORD>& pairs)
+{
+    BYTE frame[PACK_REPORT_SIZE];
+    BYTE reply[PACK_REPORT_SIZE];
+    for (size_t first = 0; first < keys.size(); first += kPairsPerFrame) {
+        const size_t count = std::min(kPairsPerFrame, keys.size() - first);
+        StartFrame(frame);
+        for (size_t k = 0; k < count; ++k) PackPutLe16(frame + 5 + 2 * k, keys[first + k]);
+        CloseFrame(frame, CMD_READ_PAIRS, 2 * count + 7);
+        if (!SendParameterFrame(frame, reply, ESend::Acknowledged)) return 0;
+        if (!ReplyFrameHolds(reply, CMD_READ_PAIRS, 5 + 4 * count)) return 0;
+        StorePairs(reply, count, pairs);
+    }
+    return 1;
 }

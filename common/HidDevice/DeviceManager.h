@@ -79,11 +79,31 @@ public:
     BOOL IsBusy() const;
     DWORD GetLastSendTick() const;
 
+    // Parameter transfers: runs of up to 26 values (CMD_WRITE_ARRAY, CMD_READ_ARRAY) or 14 pairs or
+    // keys (CMD_WRITE_PAIRS, CMD_READ_PAIRS) a frame, one frame in flight at a time. 1 when every
+    // frame went out (and, where a reply is awaited, was answered) or there was nothing to send; 0
+    // at the first frame that fails. Replies that are read must carry the request's command and
+    // exactly what was asked for (the values' count, the pairs' room); anything else fails. Outputs
+    // keep what earlier frames stored.
+    int WriteArray(WORD startId, const std::vector<WORD>& values);
+    int WriteArrayNotReceive(WORD startId, const std::vector<WORD>& values);
+    int WriteArrayReadBack(WORD startId, const std::vector<WORD>& values, std::vector<WORD>& readBack);
+    int ReadArray(WORD startId, WORD count, std::vector<WORD>& values);
+    int WritePairs(const std::map<WORD, WORD>& pairs);
+    int WritePairsNotReceive(const std::map<WORD, WORD>& pairs);
+    // Sends the pairs the map holds when called; the pairs of the replies are stored into it.
+    int WritePairsReadBack(std::map<WORD, WORD>& pairs);
+    int ReadPairs(const std::vector<WORD>& keys, std::map<WORD, WORD>& pairs);
+
     const WORD m_wVid;
     const WORD m_wPid;
 
 private:
+    enum class ESend { Acknowledged, Unacknowledged };
     void TearDownLocked();
+    BOOL SendParameterFrame(BYTE* frame, BYTE* reply, ESend kind);
+    int WriteArrayFrames(WORD startId, const std::vector<WORD>& values, ESend kind, std::vector<WORD>* readBack);
+    int WritePairFrames(const std::map<WORD, WORD>& pairs, ESend kind, std::map<WORD, WORD>* readBack);
     void NotifyConnect();
     void NotifyDisconnect();
 

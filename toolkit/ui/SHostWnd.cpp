@@ -265,6 +265,9 @@ void SHostWnd::Present()
         RECT rcWnd;
         ::GetWindowRect(m_hWnd, &rcWnd);
         SIZE sz = m_pRT->GetSize();
+        // While the window is being resized (its WM_MOVE comes before its WM_SIZE) the pixels
+        // are of the old size; presenting them would size the window back. WM_SIZE presents.
+        if (sz.cx != rcWnd.right - rcWnd.left || sz.cy != rcWnd.bottom - rcWnd.top) return;
         POINT ptDst = {rcWnd.left, rcWnd.top}, ptSrc = {0, 0};
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
         HDC hdcScreen = ::GetDC(nullptr);

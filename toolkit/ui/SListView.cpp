@@ -128,13 +128,6 @@ void SListView::UpdateChildrenPosition()
     m_bInLayout = FALSE;
 }
 
-void SListView::OnScroll(BOOL bVertical, int nCode, int nPos)
-{
-    UpdateChildrenPosition();
-    Invalidate();
-    SPanel::OnScroll(bVertical, nCode, nPos);
-}
-
 void SListView::SetSel(int iItem, BOOL bNotify)
 {
     if (iItem < -1 || iItem >= (int)m_items.size() || iItem == m_nSel) return;

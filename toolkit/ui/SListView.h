@@ -51,7 +51,6 @@ public:
     int GetItemHeight() const { return m_itemHeight.ToPixel(GetScale()); }
 
 protected:
-    void OnScroll(BOOL bVertical, int nCode, int nPos) override;
     int GetScrollLineSize(BOOL bVertical) const override { return GetItemHeight(); }
     friend class SListItemPanel;
     BOOL OnItemClick(SWindow* pItem);

@@ -77,8 +77,9 @@ void SPanel::SetScrollRange(BOOL bVertical, int nMin, int nMax, int nPage)
     si.nPage = std::max(0, nPage);
     si.bShow = (si.nMax - si.nMin) > si.nPage && si.nPage > 0;
     int maxPos = std::max(si.nMin, si.nMax - si.nPage);
+    int oldPos = si.nPos;
     si.nPos = std::max(si.nMin, std::min(si.nPos, maxPos));
-    if (wasShown != si.bShow) UpdateChildrenPosition();
+    if (wasShown != si.bShow || oldPos != si.nPos) UpdateChildrenPosition();
     Invalidate();
 }
 
@@ -94,8 +95,21 @@ BOOL SPanel::SetScrollPos(BOOL bVertical, int nPos, BOOL bRedraw)
     return TRUE;
 }
 
+void SPanel::UpdateChildrenPosition()
+{
+    if (m_children.empty()) return;
+    RECT rc = GetChildrenLayoutRect();
+    OffsetRect(&rc, -m_siHoz.nPos, -m_siVer.nPos);
+    LayoutChildren(rc);
+}
+
 void SPanel::OnScroll(BOOL bVertical, int nCode, int nPos)
 {
+    if (!m_children.empty())
+    {
+        UpdateChildrenPosition(); // the children follow the new position
+        Invalidate();
+    }
     EventScroll evt(this);
     evt.nSbCode = nCode;
     evt.nPos = nPos;

@@ -1,8 +1,9 @@
 #pragma once
-// A window with scroll bars ("div"): derived controls set the scroll ranges; the panel draws the
-// bars with its scroll-bar skin ("sbSkin", a skin of class "scrollbar"; the built-in one by
-// default), takes clicks, drags and the wheel on them, and raises EventScroll. "sbWid" and
-// "sbArrowSize" override the skin's bar thickness and arrow length.
+// A window with scroll bars ("div"): derived controls (or code) set the scroll ranges; the panel
+// draws the bars with its scroll-bar skin ("sbSkin", a skin of class "scrollbar"; the built-in one
+// by default), takes clicks, drags and the wheel on them, and raises EventScroll. Its children are
+// laid out against the scrolled origin, so scrolling moves them. "sbWid" and "sbArrowSize"
+// override the skin's bar thickness and arrow length.
 #include "SWindow.h"
 
 namespace SOUI {
@@ -30,6 +31,8 @@ public:
     void OnMouseLeave() override;
     BOOL OnMouseWheel(UINT nFlags, short zDelta, POINT pt) override;
     void ApplyScale(int nScale) override;
+    // Lays the children out in the client area shifted by the scroll positions.
+    void UpdateChildrenPosition() override;
 
     // Range and page of a bar; the bar shows while the range is larger than the page.
     void SetScrollRange(BOOL bVertical, int nMin, int nMax, int nPage);

@@ -629,7 +629,11 @@ void SWindow::RequestRelayout()
 void SWindow::UpdateChildrenPosition()
 {
     if (m_children.empty()) return;
-    RECT rc = GetChildrenLayoutRect();
+    LayoutChildren(GetChildrenLayoutRect());
+}
+
+void SWindow::LayoutChildren(const RECT& rc)
+{
     if (m_layoutType == LAYOUT_POS) LayoutPosChildren(rc);
     else LayoutLinearChildren(rc, m_layoutType == LAYOUT_HBOX);
     for (SWindow* c : m_children)

@@ -244,6 +244,8 @@ protected:
     void SetContainer(SHostWnd* pContainer);
     void RefreshSkins();
     RECT GetChildrenLayoutRect() const;
+    // Lays the children out in the rectangle by the window's layout (floating ones included).
+    void LayoutChildren(const RECT& rc);
     void LayoutPosChildren(const RECT& rcParent);
     void LayoutLinearChildren(const RECT& rcParent, bool bHorz);
     SIZE MeasureChildren(int nWid, int nHei);

@@ -1,8 +1,11 @@
 // Upgrade benchmark: one full upgrade (type query, switch, restart, header, 183 data frames)
 // against the simulated device at full-speed pacing (one 64-byte report per millisecond each
 // way), with the product's fixed waits. Prints the measured time, the floor (the fixed waits
-// plus one millisecond per report and per acknowledgement) and their ratio.
-//   bench_upgrade.exe [--runs N]
+// plus one millisecond per report and per acknowledgement) and their ratio, for two models of
+// the pacing (see CSimUpgradeDevice::Config::Pacing):
+//   bus        a running 1 ms-per-report deadline, which Wine's coarse timers cannot stretch;
+//   simulator  the simulated endpoint's own pacing, each 1 ms step timed from the one before.
+//   bench_upgrade.exe [--runs N] [--pacing bus|simulator|both]
 #include "DeviceManager.h"
 #include "UpgradeHarness.h"
 
@@ -11,6 +14,8 @@
 #include <cstring>
 
 namespace {
+
+using Pacing = CSimUpgradeDevice::Config::Pacing;
 
 // The fixed waits of a run through the switch: three restart steps, the wait after the
 // reconnection and the one before the data, six final steps and the last one.
@@ -27,49 +32,79 @@ double NowMs()
     return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
 }
 
+// One upgrade; returns its ratio, or 0 when it did not succeed.
+double RunOnce(Pacing pacing, const char* name, int run)
+{
+    const CAudioEffController::Waits productWaits;
+    CSimUpgradeDevice::Config config;
+    config.pacing = pacing;
+    config.restartMs = 1000; // back on the bus well within the restart wait
+    CUpgradeHarness h(config);
+    h.Controller().SetWaits(productWaits);
+
+    double t0 = NowMs();
+    CUpgradeHarness::Outcome out = h.RunUpgrade(120000);
+    double measured = NowMs() - t0;
+    if (!out.ended || out.status != 0 || !h.Device().ImageComplete())
+    {
+        std::printf("%-9s run %d: the upgrade did not succeed (status %d)\n", name, run, out.status);
+        return 0.0;
+    }
+    size_t reports = h.Device().Device().ReceivedCount();
+    size_t acks = h.Device().Device().InputReportsSent();
+    double floor = double(FixedWaitsMs(productWaits)) + double(reports) + double(acks);
+    double ratio = measured / floor;
+
+    // Time of the data frames: from the progress event of the first frame to that of the
+    // first final step (both delivered by the same 20 ms timer).
+    std::vector<int> progress = h.Progress();
+    std::vector<DWORD> times = h.ProgressTimes();
+    DWORD firstFrame = 0, finalStep = 0;
+    for (size_t i = 0; i < progress.size(); ++i)
+    {
+        if (!firstFrame && progress[i] >= 6 && i > 0 && progress[i - 1] == 6) firstFrame = times[i];
+        if (!finalStep && progress[i] >= 94) finalStep = times[i];
+    }
+    std::printf("%-9s run %d: measured %.0f ms, floor %.0f ms (fixed waits %lu ms + %zu reports + %zu "
+                "acknowledgements at 1 ms), ratio %.4f; data frames took about %lu ms\n",
+                name, run, measured, floor, (unsigned long)FixedWaitsMs(productWaits), reports, acks, ratio,
+                (unsigned long)(finalStep - firstFrame));
+    std::fflush(stdout);
+    return ratio;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     int runs = 1;
+    bool bus = true, simulator = true;
     for (int i = 1; i < argc; ++i)
     {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);
+        else if (!std::strcmp(argv[i], "--pacing") && i + 1 < argc)
+        {
+            const char* which = argv[++i];
+            bus = !std::strcmp(which, "bus") || !std::strcmp(which, "both");
+            simulator = !std::strcmp(which, "simulator") || !std::strcmp(which, "both");
+        }
     }
     if (runs < 1) runs = 1;
 
-    const CAudioEffController::Waits productWaits;
-    double worst = 0.0;
     int failures = 0;
-    for (int run = 1; run <= runs; ++run)
+    struct Mode { bool on; Pacing pacing; const char* name; };
+    const Mode modes[] = {{bus, Pacing::Bus, "bus"}, {simulator, Pacing::Simulator, "simulator"}};
+    for (const Mode& mode : modes)
     {
-        CSimUpgradeDevice::Config config;
-        config.paced = true;
-        config.restartMs = 1000; // back on the bus well within the restart wait
-        CUpgradeHarness h(config);
-        h.Controller().SetWaits(productWaits);
-
-        double t0 = NowMs();
-        CUpgradeHarness::Outcome out = h.RunUpgrade(120000);
-        double measured = NowMs() - t0;
-
-        size_t reports = h.Device().Device().ReceivedCount();
-        size_t acks = h.Device().Device().InputReportsSent();
-        double floor = double(FixedWaitsMs(productWaits)) + double(reports) + double(acks);
-        double ratio = measured / floor;
-        if (!out.ended || out.status != 0 || !h.Device().ImageComplete())
+        if (!mode.on) continue;
+        double worst = 0.0;
+        for (int run = 1; run <= runs; ++run)
         {
-            ++failures;
-            std::printf("run %d: the upgrade did not succeed (status %d)\n", run, out.status);
-            continue;
+            double ratio = RunOnce(mode.pacing, mode.name, run);
+            if (ratio == 0.0) ++failures;
+            if (ratio > worst) worst = ratio;
         }
-        std::printf("run %d: measured %.0f ms, floor %.0f ms (fixed waits %lu ms + %zu reports + %zu "
-                    "acknowledgements at 1 ms), ratio %.4f\n",
-                    run, measured, floor, (unsigned long)FixedWaitsMs(productWaits), reports, acks, ratio);
-        if (ratio > worst) worst = ratio;
-        std::fflush(stdout);
+        std::printf("%-9s worst ratio %.4f (target 1.03)\n", mode.name, worst);
     }
-    if (failures == runs) return 1;
-    std::printf("worst ratio %.4f (target 1.03)\n", worst);
     return failures ? 1 : 0;
 }

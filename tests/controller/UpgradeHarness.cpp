@@ -65,12 +65,15 @@ bool CUpgradeHarness::ConnectFirst()
 void CUpgradeHarness::ResetEvents()
 {
     m_progress.clear();
+    m_progressTimes.clear();
     m_statuses.clear();
+    m_dwPostTick = GetTickCount();
 }
 
 bool CUpgradeHarness::OnProgress(SOUI::EventArgs* e)
 {
     m_progress.push_back(static_cast<EventFirmwareUpgradeProgress*>(e)->m_nProgress);
+    m_progressTimes.push_back(GetTickCount() - m_dwPostTick);
     return true;
 }
 

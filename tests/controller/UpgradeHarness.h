@@ -52,6 +52,8 @@ public:
 
     // Events seen since the last Reset.
     std::vector<int> Progress() const { return m_progress; }
+    // Milliseconds from the post to the delivery of each progress event.
+    std::vector<DWORD> ProgressTimes() const { return m_progressTimes; }
     std::vector<std::pair<int, std::wstring>> Statuses() const { return m_statuses; }
     void ResetEvents();
 
@@ -69,6 +71,8 @@ private:
     std::unique_ptr<CDeviceManager> m_manager;
     std::unique_ptr<CSimUpgradeDevice> m_device;
     std::vector<int> m_progress;
+    std::vector<DWORD> m_progressTimes;
+    DWORD m_dwPostTick = 0;
     std::vector<std::pair<int, std::wstring>> m_statuses;
     bool m_bTornDown = false;
 };

@@ -191,7 +191,10 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     ASSERT_TRUE(out.ended) << "no status within the bound";
     EXPECT_EQ(1, out.status);
     EXPECT_EQ(std::wstring(row.text), out.text);
-    if (row.step != Step::LastData) EXPECT_FALSE(h.Device().ImageComplete());
+    if (row.step != Step::LastData) // there the device has the whole image and only its answer is wrong
+    {
+        EXPECT_FALSE(h.Device().ImageComplete());
+    }
     EXPECT_TRUE(std::find(out.progress.begin(), out.progress.end(), 100) == out.progress.end());
     EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end()));
     EXPECT_FALSE(h.Controller().IsUpgrading());
@@ -255,7 +258,7 @@ TEST(UpgradeControl, ShutdownDuringTheRestartWaitEndsPromptlyWithAFailure)
 TEST(UpgradeControl, ShutdownDuringTheDataFramesStopsSending)
 {
     CSimUpgradeDevice::Config config;
-    config.paced = true; // slow enough to catch it in the middle
+    config.pacing = CSimUpgradeDevice::Config::Pacing::Bus; // slow enough to catch it in the middle
     CUpgradeHarness h(config);
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
     ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 20; }, 20000));

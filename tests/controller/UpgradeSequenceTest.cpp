@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DeviceManager.h"
+#include "RecordingLogMgr.h"
 #include "UpgradeFrames.h"
 #include "UpgradeHarness.h"
 
@@ -134,36 +135,56 @@ struct FaultRow
     const uint8_t* reply; // WrongReply
     size_t atReport;      // Unplug
     const wchar_t* text;  // the status text expected
+    const char* log;      // a line the controller logs on the way (UTF-8), or null
 };
 
 std::ostream& operator<<(std::ostream& os, const FaultRow& row) { return os << row.name; }
 
 const FaultRow kFaultRows[] = {
-    {"TypeQueryNoReply", false, Step::TypeQuery, Kind::NoReply, nullptr, 0, kFailed},
+    {"TypeQueryNoReply", false, Step::TypeQuery, Kind::NoReply, nullptr, 0,
+     kFailed, u8"发送读取固件类型数据失败"},
     {"TypeQueryWrongReply", false, Step::TypeQuery, Kind::WrongReply, EnterUpgradeModeAck, 0,
-     L"Firmware version type wrong"},
-    {"TypeQueryGarbage", false, Step::TypeQuery, Kind::Garbage, nullptr, 0, L"Firmware version type wrong"},
-    {"TypeQueryUnplug", false, Step::TypeQuery, Kind::Unplug, nullptr, 0, kFailed},
-    {"ProbeNoReply", true, Step::Probe, Kind::NoReply, nullptr, 0, kFailed},
-    {"ProbeWrongReply", true, Step::Probe, Kind::WrongReply, InfoMismatch, 0, kFailed},
-    {"ProbeUnplugAtSecondReport", true, Step::Probe, Kind::Unplug, nullptr, 1, kFailed},
-    {"SwitchNoReply", false, Step::Switch, Kind::NoReply, nullptr, 0, kFailed},
-    {"SwitchWrongReply", false, Step::Switch, Kind::WrongReply, UpgradeFailed, 0, kFailed},
-    {"SwitchGarbage", false, Step::Switch, Kind::Garbage, nullptr, 0, kFailed},
-    {"RestartTooSlow", false, Step::Restart, Kind::SlowRestart, nullptr, 0, kFailed},
-    {"RestartNeverBack", false, Step::Restart, Kind::NoReply, nullptr, 0, kFailed},
-    {"HeaderNoReply", false, Step::Header, Kind::NoReply, nullptr, 0, kFailed},
+     L"Firmware version type wrong", nullptr},
+    {"TypeQueryGarbage", false, Step::TypeQuery, Kind::Garbage, nullptr, 0,
+     L"Firmware version type wrong", nullptr},
+    {"TypeQueryUnplug", false, Step::TypeQuery, Kind::Unplug, nullptr, 0,
+     kFailed, u8"发送读取固件类型数据失败"},
+    {"ProbeNoReply", true, Step::Probe, Kind::NoReply, nullptr, 0,
+     kFailed, nullptr},
+    {"ProbeWrongReply", true, Step::Probe, Kind::WrongReply, InfoMismatch, 0,
+     kFailed, nullptr},
+    {"ProbeUnplugAtSecondReport", true, Step::Probe, Kind::Unplug, nullptr, 1,
+     kFailed, nullptr},
+    {"SwitchNoReply", false, Step::Switch, Kind::NoReply, nullptr, 0,
+     kFailed, u8"发送进入升级模式数据失败"},
+    {"SwitchWrongReply", false, Step::Switch, Kind::WrongReply, UpgradeFailed, 0,
+     kFailed, u8"接收到的数据不是进入升级模式数据"},
+    {"SwitchGarbage", false, Step::Switch, Kind::Garbage, nullptr, 0,
+     kFailed, u8"接收到的数据不是进入升级模式数据"},
+    {"RestartTooSlow", false, Step::Restart, Kind::SlowRestart, nullptr, 0,
+     kFailed, u8"升级期间断开了usb后，重新连接usb失败: code = 1"},
+    {"RestartNeverBack", false, Step::Restart, Kind::NoReply, nullptr, 0,
+     kFailed, u8"升级期间断开了usb后，重新连接usb失败: code = 1"},
+    {"HeaderNoReply", false, Step::Header, Kind::NoReply, nullptr, 0,
+     kFailed, u8"发送 DfuInfo 数据失败"},
     {"HeaderInfoMismatch", false, Step::Header, Kind::WrongReply, InfoMismatch, 0,
-     L"Firmware information does not match"},
-    {"HeaderGarbage", false, Step::Header, Kind::Garbage, nullptr, 0, kFailed},
-    {"FirstDataChecksumError", false, Step::FirstData, Kind::WrongReply, ChecksumError, 0, L"Checksum error"},
-    {"FirstDataNoReply", false, Step::FirstData, Kind::NoReply, nullptr, 0, kFailed},
+     L"Firmware information does not match", u8"接收到的数据与DfuReady数据不一样"},
+    {"HeaderGarbage", false, Step::Header, Kind::Garbage, nullptr, 0,
+     kFailed, u8"接收到的数据与DfuReady数据不一样"},
+    {"FirstDataChecksumError", false, Step::FirstData, Kind::WrongReply, ChecksumError, 0,
+     L"Checksum error", u8"发送DfuData数据中接收到的数据不是CodeContinue数据"},
+    {"FirstDataNoReply", false, Step::FirstData, Kind::NoReply, nullptr, 0,
+     kFailed, u8"发送DfuData失败"},
     {"MiddleDataBlockError", false, Step::MiddleData, Kind::WrongReply, CodeBlockError, 0,
-     L"Firmware code block communication error"},
-    {"MiddleDataUnplugMidFrame", false, Step::MiddleData, Kind::Unplug, nullptr, 8, kFailed},
-    {"MiddleDataGarbage", false, Step::MiddleData, Kind::Garbage, nullptr, 0, kFailed},
-    {"LastDataCodeContinue", false, Step::LastData, Kind::WrongReply, CodeContinue, 0, kFailed},
-    {"LastDataNoReply", false, Step::LastData, Kind::NoReply, nullptr, 0, kFailed},
+     L"Firmware code block communication error", u8"发送DfuData数据中接收到的数据不是CodeContinue数据"},
+    {"MiddleDataUnplugMidFrame", false, Step::MiddleData, Kind::Unplug, nullptr, 8,
+     kFailed, u8"发送DfuData失败"},
+    {"MiddleDataGarbage", false, Step::MiddleData, Kind::Garbage, nullptr, 0,
+     kFailed, u8"发送DfuData数据中接收到的数据不是CodeContinue数据"},
+    {"LastDataCodeContinue", false, Step::LastData, Kind::WrongReply, CodeContinue, 0,
+     kFailed, u8"最后接收的数据和UpgradeSuccess 数据不一样"},
+    {"LastDataNoReply", false, Step::LastData, Kind::NoReply, nullptr, 0,
+     kFailed, u8"发送DfuData失败"},
 };
 
 class UpgradeFault : public ::testing::TestWithParam<FaultRow>
@@ -175,6 +196,8 @@ class UpgradeFault : public ::testing::TestWithParam<FaultRow>
 TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
 {
     const FaultRow& row = GetParam();
+    CRecordingLogMgr log;
+    CRecordingLogMgr::Scope logScope(log);
     CSimUpgradeDevice::Config config;
     config.inBootLoader = row.inBootLoader;
     CUpgradeHarness h(config);
@@ -198,6 +221,10 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     EXPECT_TRUE(std::find(out.progress.begin(), out.progress.end(), 100) == out.progress.end());
     EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end()));
     EXPECT_FALSE(h.Controller().IsUpgrading());
+    if (row.log)
+    {
+        EXPECT_TRUE(log.Contains(row.log)) << "log line missing: " << row.log; // in UTF-8, Chinese intact
+    }
 
     // The device recovers; the user plugs it back in if it left, and the window connects it
     // when nothing is connected.

@@ -32,43 +32,80 @@ double NowMs()
     return double(c.QuadPart) * 1000.0 / double(f.QuadPart);
 }
 
+// The same header and data frames sent straight through the device link, one after the other,
+// to a device already in its boot loader: what the link and the simulator take on their own.
+// Returns the time, or a negative value when a frame went unanswered.
+double SendFramesWithoutController(Pacing pacing, size_t* pUnits)
+{
+    CSimUpgradeDevice::Config config;
+    config.pacing = pacing;
+    config.inBootLoader = true;
+    CUpgradeHarness h(config);
+    const CFirmwarePackage& package = h.Controller().GetFirmwarePackage();
+    std::shared_ptr<CProtocol> protocol = h.Manager().GetProtocol();
+    if (!protocol) return -1.0;
+    BYTE reply[64];
+    double t0 = NowMs();
+    if (!protocol->SendAndReceive(package.m_pDfuInfo, package.m_nDfuInfoLen, reply, std::function<void()>()))
+        return -1.0;
+    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
+    {
+        if (!protocol->SendAndReceive(package.m_pDfuData[i], package.m_nDfuDataLen[i], reply, std::function<void()>()))
+            return -1.0;
+    }
+    double took = NowMs() - t0;
+    *pUnits = h.Device().Device().ReceivedCount() + h.Device().Device().InputReportsSent();
+    return took;
+}
+
 // One upgrade; returns its ratio, or 0 when it did not succeed.
 double RunOnce(Pacing pacing, const char* name, int run)
 {
     const CAudioEffController::Waits productWaits;
-    CSimUpgradeDevice::Config config;
-    config.pacing = pacing;
-    config.restartMs = 1000; // back on the bus well within the restart wait
-    CUpgradeHarness h(config);
-    h.Controller().SetWaits(productWaits);
-
-    double t0 = NowMs();
-    CUpgradeHarness::Outcome out = h.RunUpgrade(120000);
-    double measured = NowMs() - t0;
-    if (!out.ended || out.status != 0 || !h.Device().ImageComplete())
+    double measured = 0.0, floor = 0.0;
+    size_t reports = 0, acks = 0;
+    DWORD dataMs = 0;
     {
-        std::printf("%-9s run %d: the upgrade did not succeed (status %d)\n", name, run, out.status);
-        return 0.0;
+        CSimUpgradeDevice::Config config;
+        config.pacing = pacing;
+        config.restartMs = 1000; // back on the bus well within the restart wait
+        CUpgradeHarness h(config);
+        h.Controller().SetWaits(productWaits);
+
+        double t0 = NowMs();
+        CUpgradeHarness::Outcome out = h.RunUpgrade(120000);
+        measured = NowMs() - t0;
+        if (!out.ended || out.status != 0 || !h.Device().ImageComplete())
+        {
+            std::printf("%-9s run %d: the upgrade did not succeed (status %d)\n", name, run, out.status);
+            return 0.0;
+        }
+        reports = h.Device().Device().ReceivedCount();
+        acks = h.Device().Device().InputReportsSent();
+        floor = double(FixedWaitsMs(productWaits)) + double(reports) + double(acks);
+
+        // Time of the data frames: from the progress event of the first frame to that of the
+        // first final step (both delivered by the same 20 ms timer).
+        std::vector<int> progress = h.Progress();
+        std::vector<DWORD> times = h.ProgressTimes();
+        DWORD firstFrame = 0, finalStep = 0;
+        for (size_t i = 1; i < progress.size(); ++i)
+        {
+            if (!firstFrame && progress[i] > 6 && progress[i - 1] == 6) firstFrame = times[i];
+            if (!finalStep && progress[i] >= 94) finalStep = times[i];
+        }
+        dataMs = finalStep - firstFrame;
     }
-    size_t reports = h.Device().Device().ReceivedCount();
-    size_t acks = h.Device().Device().InputReportsSent();
-    double floor = double(FixedWaitsMs(productWaits)) + double(reports) + double(acks);
     double ratio = measured / floor;
-
-    // Time of the data frames: from the progress event of the first frame to that of the
-    // first final step (both delivered by the same 20 ms timer).
-    std::vector<int> progress = h.Progress();
-    std::vector<DWORD> times = h.ProgressTimes();
-    DWORD firstFrame = 0, finalStep = 0;
-    for (size_t i = 0; i < progress.size(); ++i)
-    {
-        if (!firstFrame && progress[i] >= 6 && i > 0 && progress[i - 1] == 6) firstFrame = times[i];
-        if (!finalStep && progress[i] >= 94) finalStep = times[i];
-    }
-    std::printf("%-9s run %d: measured %.0f ms, floor %.0f ms (fixed waits %lu ms + %zu reports + %zu "
-                "acknowledgements at 1 ms), ratio %.4f; data frames took about %lu ms\n",
-                name, run, measured, floor, (unsigned long)FixedWaitsMs(productWaits), reports, acks, ratio,
-                (unsigned long)(finalStep - firstFrame));
+    std::printf("%-9s run %d: measured %.0f ms, floor %.0f ms (fixed waits %lu ms + %lu reports + %lu "
+                "acknowledgements at 1 ms), ratio %.4f\n",
+                name, run, measured, floor, (unsigned long)FixedWaitsMs(productWaits), (unsigned long)reports,
+                (unsigned long)acks, ratio);
+    size_t units = 0;
+    double direct = SendFramesWithoutController(pacing, &units);
+    std::printf("%-9s        data frames: about %lu ms through the controller; %.0f ms sent straight through "
+                "the device link (floor %lu ms)\n",
+                "", (unsigned long)dataMs, direct, (unsigned long)units);
     std::fflush(stdout);
     return ratio;
 }

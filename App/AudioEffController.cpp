@@ -30,7 +30,6 @@ constexpr double kDataFramesShare = 88.0;
 
 CAudioEffController::CAudioEffController()
     : m_pDeviceManager(nullptr)
-    , m_pSendTaskLoop(nullptr)
     , m_bUpgrading(0)
     , m_hCancelEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     , m_bShutDown(0)
@@ -46,12 +45,8 @@ CAudioEffController::~CAudioEffController()
     // The upgrade thread has ended: no thread sends from the package any more.
     m_FirmwarePackage.ReleaseFrames();
     m_strStatusText.Empty();
-    if (m_pSendTaskLoop)
-    {
-        m_pSendTaskLoop->Release();
-        m_pSendTaskLoop = nullptr;
-    }
     if (m_hCancelEvent) CloseHandle(m_hCancelEvent);
+    // Then the package goes, and last the task loop's reference (member order).
 }
 
 void CAudioEffController::Shutdown()

@@ -30,7 +30,7 @@ class CAudioEffController
 {
 public:
     // The fixed waits of the upgrade sequence, in milliseconds. The product keeps the defaults;
-    // tests and the benchmark may shorten them.
+    // tests and the benchmark may shorten them (SetWaits, while no upgrade runs).
     struct Waits
     {
         DWORD dwRestartStep = 1500;  // three of them while the device restarts in its boot loader
@@ -122,7 +122,8 @@ private:
 
     CDeviceManager* m_pDeviceManager;
     CHeartbeatWorker m_heartbeat;
-    SOUI::ITaskLoop* m_pSendTaskLoop;     // the upgrade thread; one counted reference
+    // The upgrade thread. Declared before the package so that its reference goes last.
+    SOUI::SAutoRefPtr<SOUI::ITaskLoop> m_pSendTaskLoop;
     std::atomic<int> m_bUpgrading;
     CFirmwarePackage m_FirmwarePackage;
     SOUI::SStringW m_strStatusText;       // upgrade thread only

@@ -76,6 +76,8 @@ void ExpectProgressOfASuccess(const std::vector<int>& progress)
 
 TEST(UpgradeSequence, SuccessSwitchesRestartsAndSendsTheWholeImage)
 {
+    CRecordingLogMgr log;
+    CRecordingLogMgr::Scope logScope(log);
     CUpgradeHarness h;
     CUpgradeHarness::Outcome out = h.RunUpgrade();
     ASSERT_TRUE(out.ended);
@@ -98,6 +100,8 @@ TEST(UpgradeSequence, SuccessSwitchesRestartsAndSendsTheWholeImage)
     EXPECT_FALSE(h.Controller().IsUpgrading());
     EXPECT_TRUE(h.Controller().IsDeviceConnected());
     EXPECT_TRUE(h.Controller().HasHeartbeatThread()); // the reconnection started it again
+    // Stopped once at the switch; the teardown of the old link found none running.
+    EXPECT_EQ(1u, log.Count("StopHeartbeatWorkerThread"));
     h.PumpFor(100);
     EXPECT_EQ(1u, h.Statuses().size());
 }

@@ -168,26 +168,27 @@ void CAudioEffController::TakeLinkDown()
 int CAudioEffController::ReconnectDevice()
 {
     if (!m_pDeviceManager) return RECONNECT_NO_DEVICE;
-    std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
     std::shared_ptr<CProtocol> pHeld = m_pHeldProtocol.lock();
     m_pHeldProtocol.reset();
-    if (pProtocol && pProtocol == pHeld)
+    if (pHeld && m_pDeviceManager->GetProtocol() == pHeld)
     {
         // Still the object of the device as it was before its restart: that device has left the
-        // bus (or will), so let the object go and look for the device afresh.
-        pProtocol.reset();
+        // bus (or is leaving it), so the object must not come back; let it go.
         pHeld.reset();
         m_pDeviceManager->DisconnectDevice();
-        pProtocol = m_pDeviceManager->GetProtocol(); // another thread may have connected meanwhile
     }
     pHeld.reset();
-    if (!pProtocol)
+
+    // Unless the window's arrival handling has connected the restarted device already, connect
+    // the first one found, in one step against such a connection made at the same moment.
+    switch (m_pDeviceManager->ConnectFirstIfNone())
     {
-        if (m_pDeviceManager->EnumDevices() <= 0) return RECONNECT_NO_DEVICE;
-        if (!m_pDeviceManager->ConnectDevice(m_pDeviceManager->m_szDevicePaths[0])) return RECONNECT_CONNECT_FAILED;
-        pProtocol = m_pDeviceManager->GetProtocol();
-        if (!pProtocol) return RECONNECT_CONNECT_FAILED;
+    case EConnectFirstResult::NoDevice: return RECONNECT_NO_DEVICE;
+    case EConnectFirstResult::ConnectFailed: return RECONNECT_CONNECT_FAILED;
+    default: break;
     }
+    std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
+    if (!pProtocol) return RECONNECT_CONNECT_FAILED; // torn down again at once
     pProtocol->SetConnected(TRUE);
     return RECONNECT_OK;
 }
@@ -205,7 +206,7 @@ bool CAudioEffController::ExchangeFrame(const uint8_t* pFrame, size_t nLength, u
     if (IsCancelled() || !m_pDeviceManager || !pFrame) return false;
     std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
     if (!pProtocol) return false;
-    return pProtocol->SendAndReceive(pFrame, nLength, pReply, std::function<void()>()) != 0;
+    return pProtocol->SendAndReceive(pFrame, (int)nLength, pReply, std::function<void()>()) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -46,11 +46,12 @@ double SendFramesWithoutController(Pacing pacing, size_t* pUnits)
     if (!protocol) return -1.0;
     BYTE reply[64];
     double t0 = NowMs();
-    if (!protocol->SendAndReceive(package.m_pDfuInfo, package.m_nDfuInfoLen, reply, std::function<void()>()))
+    if (!protocol->SendAndReceive(package.m_pDfuInfo, (int)package.m_nDfuInfoLen, reply, std::function<void()>()))
         return -1.0;
     for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
     {
-        if (!protocol->SendAndReceive(package.m_pDfuData[i], package.m_nDfuDataLen[i], reply, std::function<void()>()))
+        if (!protocol->SendAndReceive(package.m_pDfuData[i], (int)package.m_nDfuDataLen[i], reply,
+                                      std::function<void()>()))
             return -1.0;
     }
     double took = NowMs() - t0;

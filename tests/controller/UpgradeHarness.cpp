@@ -4,6 +4,18 @@
 #include "DeviceManager.h"
 #include "SNotifyCenter.h"
 
+// What the application's connection notifications do for the controller.
+class CUpgradeHarness::CAppConnectionListener : public IDeviceConnectionListener
+{
+public:
+    explicit CAppConnectionListener(CAudioEffController& controller) : m_controller(controller) {}
+    void OnConnectDevice() override { m_controller.StartHeartbeatWorkerThread(); }
+    void OnDisconnectDevice() override { m_controller.StopCommunication(); }
+
+private:
+    CAudioEffController& m_controller;
+};
+
 CAudioEffController::Waits CUpgradeHarness::ShortWaits()
 {
     CAudioEffController::Waits waits;
@@ -28,14 +40,10 @@ CUpgradeHarness::CUpgradeHarness(const CSimUpgradeDevice::Config& config, bool c
     m_device.reset(new CSimUpgradeDevice(config));
 
     m_manager.reset(new CDeviceManager());
-    CAudioEffController* controller = m_controller.get();
-    CDeviceManager* manager = m_manager.get();
-    // What the application's connection notifications do for the controller.
-    m_manager->SetConnectionListener(
-        [controller] { controller->StartHeartbeatWorkerThread(); },
-        [controller] { controller->StopCommunication(); });
+    m_listener.reset(new CAppConnectionListener(*m_controller));
+    m_manager->SetConnectionListener(m_listener.get());
     m_manager->StartRecvThread();
-    m_controller->SetDeviceManager(manager);
+    m_controller->SetDeviceManager(m_manager.get());
     if (connect) ConnectFirst();
 }
 
@@ -54,12 +62,13 @@ void CUpgradeHarness::TearDown()
     m_manager.reset();
     m_device.reset();
     m_controller.reset();
+    m_listener.reset();
 }
 
 bool CUpgradeHarness::ConnectFirst()
 {
     if (m_manager->EnumDevices() <= 0) return false;
-    return m_manager->ConnectDevice(m_manager->m_szDevicePaths[0]) != FALSE;
+    return m_manager->ConnectDevice(0) != FALSE;
 }
 
 void CUpgradeHarness::ResetEvents()

@@ -66,6 +66,8 @@ private:
     bool OnStatus(SOUI::EventArgs* e);
     void PumpOnce();
 
+    class CAppConnectionListener;
+    std::unique_ptr<CAppConnectionListener> m_listener;
     std::unique_ptr<SOUI::SNotifyCenter> m_centre;
     std::unique_ptr<CAudioEffController> m_controller;
     std::unique_ptr<CDeviceManager> m_manager;

@@ -19,7 +19,7 @@ private:
 CAudioEffController::Waits CUpgradeHarness::ShortWaits()
 {
     CAudioEffController::Waits waits;
-    waits.dwRestartStep = 80;
+    waits.dwRestartStep = 150; // the simulated device restarts in about 50 ms
     waits.dwSettle = 30;
     waits.dwProbeStep = 5;
     waits.dwFinishStep = 10;

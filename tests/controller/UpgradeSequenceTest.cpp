@@ -233,8 +233,15 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     // The device recovers; the user plugs it back in if it left, and the window connects it
     // when nothing is connected.
     h.Device().ClearFault();
-    if (!h.Device().IsPresent() && !h.Device().WaitForNewPath(std::wstring(), 3000)) h.Device().Plug();
-    if (!h.Controller().IsDeviceConnected() || row.kind == Kind::Unplug)
+    if (row.kind == Kind::SlowRestart)
+    {
+        ASSERT_TRUE(h.Device().WaitForNewPath(std::wstring(), 5000)); // it comes back late
+    }
+    else if (!h.Device().IsPresent())
+    {
+        h.Device().Plug();
+    }
+    if (h.Manager().GetConnectedDevicePath() != h.Device().Path())
     {
         ASSERT_TRUE(h.ConnectFirst());
     }

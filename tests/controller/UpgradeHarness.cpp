@@ -27,6 +27,17 @@ CAudioEffController::Waits CUpgradeHarness::ShortWaits()
     return waits;
 }
 
+std::vector<uint8_t> CUpgradeHarness::PackageImage(const CFirmwarePackage& package)
+{
+    std::vector<uint8_t> image;
+    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
+    {
+        const uint8_t* frame = package.m_pDfuData[i];
+        image.insert(image.end(), frame + 7, frame + package.m_nDfuDataLen[i] - 2);
+    }
+    return image;
+}
+
 CUpgradeHarness::CUpgradeHarness(const CSimUpgradeDevice::Config& config, bool connect)
 {
     m_centre.reset(new SOUI::SNotifyCenter());

@@ -119,6 +119,31 @@ TEST(UpgradeSequence, DeviceAlreadyInItsBootLoaderGoesStraightToTheData)
     EXPECT_TRUE(CUpgradeHarness::PackageImage(package) == h.Device().Image());
 }
 
+TEST(UpgradeSequence, RestartedDeviceConnectedByTheWindowIsKeptAndUsed)
+{
+    // The window's own handling, played by this thread: on removal it takes the link down and
+    // closes the device; on arrival it connects the restarted device while nothing is connected.
+    CUpgradeHarness h;
+    CAudioEffController::Waits waits = CUpgradeHarness::ShortWaits();
+    waits.dwRestartStep = 400; // time for the window to act while the controller waits
+    h.Controller().SetWaits(waits);
+    std::wstring before = h.Device().Path();
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Device().IsPresent(); }, 10000));
+    h.Controller().StopCommunication();
+    h.Manager().DisconnectDevice();
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().IsPresent() && h.Device().Path() != before; }, 10000));
+    ASSERT_EQ(EConnectFirstResult::Connected, h.Manager().ConnectFirstIfNone());
+    std::shared_ptr<CProtocol> connectedByWindow = h.Manager().GetProtocol();
+
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(0, out.status);
+    EXPECT_TRUE(h.Device().ImageComplete());
+    EXPECT_EQ(connectedByWindow, h.Manager().GetProtocol()); // not replaced by the reconnection
+}
+
 // --- posting, cancelling, shutting down -------------------------------------------------------
 
 TEST(UpgradeControl, ASecondPostIsRefusedWhileOneIsQueuedOrRunning)

@@ -144,6 +144,26 @@ TEST(UpgradeSequence, RestartedDeviceConnectedByTheWindowIsKeptAndUsed)
     EXPECT_EQ(connectedByWindow, h.Manager().GetProtocol()); // not replaced by the reconnection
 }
 
+TEST(UpgradeSequence, ProtocolObjectReplacedUnderTheDataFramesNeverCrashesOrLies)
+{
+    // The window replaces the connection (as after resume from sleep) again and again while the
+    // upgrade thread sends through it: the sender keeps its object alive, its sends fail.
+    CSimUpgradeDevice::Config config;
+    config.pacing = CSimUpgradeDevice::Config::Pacing::Bus;
+    CUpgradeHarness h(config);
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 10; }, 20000));
+    for (int i = 0; i < 10 && h.Statuses().empty(); ++i)
+    {
+        h.ConnectFirst();
+        h.PumpFor(10);
+    }
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    // A send cut off by the replacement fails the run; success only with the whole image there.
+    EXPECT_TRUE(out.status == 1 || (out.status == 0 && h.Device().ImageComplete()));
+}
+
 // --- posting, cancelling, shutting down -------------------------------------------------------
 
 TEST(UpgradeControl, ASecondPostIsRefusedWhileOneIsQueuedOrRunning)

@@ -182,6 +182,28 @@ TEST(UpgradeControl, ASecondPostIsRefusedWhileOneIsQueuedOrRunning)
     EXPECT_TRUE(h.WaitForStatus(30000).ended);
 }
 
+TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
+{
+    CUpgradeHarness h;
+    CSimUpgradeDevice::Fault fault;
+    fault.step = CSimUpgradeDevice::Step::FirstData;
+    fault.kind = CSimUpgradeDevice::FaultKind::WrongReply;
+    fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
+    h.Device().SetFault(fault);
+    CUpgradeHarness::Outcome first = h.RunUpgrade(30000);
+    ASSERT_TRUE(first.ended);
+    EXPECT_EQ(L"Checksum error", first.text);
+
+    // Now the boot loader does not answer the probe: a failure without a text of its own.
+    fault.step = CSimUpgradeDevice::Step::Probe;
+    fault.kind = CSimUpgradeDevice::FaultKind::NoReply;
+    h.Device().SetFault(fault);
+    CUpgradeHarness::Outcome second = h.RunUpgrade(30000);
+    ASSERT_TRUE(second.ended);
+    EXPECT_EQ(1, second.status);
+    EXPECT_EQ(kFailed, second.text); // not the earlier run's "Checksum error"
+}
+
 TEST(UpgradeControl, ShutdownDuringTheRestartWaitEndsPromptlyWithAFailure)
 {
     CUpgradeHarness h;

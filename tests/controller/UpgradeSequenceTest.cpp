@@ -1,0 +1,300 @@
+// The upgrade sequence end to end against the simulated device: the reports on the wire, the
+// image the boot loader receives, the progress and status events, the probe path; posting,
+// cancelling and shutting down; the reconnection on its own.
+#include <gtest/gtest.h>
+
+#include "DeviceManager.h"
+#include "RecordingLogMgr.h"
+#include "UpgradeFrames.h"
+#include "UpgradeHarness.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+namespace {
+
+using Step = CSimUpgradeDevice::Step;
+using Kind = CSimUpgradeDevice::FaultKind;
+
+const wchar_t kFailed[] = L"Firmware Upgrade Failed";
+
+std::vector<SimData> ReportsOf(const uint8_t* frame, size_t length)
+{
+    std::vector<SimData> reports;
+    for (size_t at = 0; at < length; at += 64)
+        reports.push_back(SimBytes(frame + at, std::min<size_t>(64, length - at)));
+    return reports;
+}
+
+void Append(std::vector<SimData>& to, const std::vector<SimData>& more)
+{
+    to.insert(to.end(), more.begin(), more.end());
+}
+
+std::vector<SimData> DataFrameReports(const CFirmwarePackage& package)
+{
+    std::vector<SimData> reports;
+    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
+        Append(reports, ReportsOf(package.m_pDfuData[i], package.m_nDfuDataLen[i]));
+    return reports;
+}
+
+
+void ExpectReceived(CSimUpgradeDevice& device, const std::vector<SimData>& expected)
+{
+    std::vector<SimReport> got = device.Device().Received();
+    ASSERT_EQ(expected.size(), got.size());
+    for (size_t i = 0; i < got.size(); ++i)
+    {
+        ASSERT_EQ(0, got[i].reportId) << "report " << i;
+        ASSERT_EQ(65u, got[i].length) << "report " << i;
+        ASSERT_TRUE(expected[i] == got[i].data) << "report " << i << " differs";
+    }
+}
+
+void ExpectProgressOfASuccess(const std::vector<int>& progress)
+{
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(1, progress.front());
+    EXPECT_EQ(100, progress.back());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    // Every whole percent shows on the way: 1 to 6 before the data, each value up to 93 during
+    // it, 94 to 99 in the final steps, then 100.
+    std::set<int> seen(progress.begin(), progress.end());
+    EXPECT_EQ(100u, seen.size());
+}
+
+} // namespace
+
+TEST(UpgradeSequence, SuccessSwitchesRestartsAndSendsTheWholeImage)
+{
+    CRecordingLogMgr log;
+    CRecordingLogMgr::Scope logScope(log);
+    CUpgradeHarness h;
+    CUpgradeHarness::Outcome out = h.RunUpgrade();
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(0, out.status);
+    EXPECT_EQ(L"", out.text);
+    ExpectProgressOfASuccess(out.progress);
+
+    const CFirmwarePackage& package = h.Controller().GetFirmwarePackage();
+    std::vector<SimData> expected;
+    expected.push_back(SimBytes(FirmwareTypeQuery, sizeof(FirmwareTypeQuery)));
+    expected.push_back(SimBytes(EnterUpgradeMode, sizeof(EnterUpgradeMode)));
+    Append(expected, ReportsOf(package.m_pDfuInfo, package.m_nDfuInfoLen));
+    Append(expected, DataFrameReports(package));
+    ExpectReceived(h.Device(), expected);
+
+    EXPECT_TRUE(h.Device().ImageComplete());
+    EXPECT_TRUE(CUpgradeHarness::PackageImage(package) == h.Device().Image());
+    EXPECT_EQ(1u, h.Device().Switches());
+
+    EXPECT_FALSE(h.Controller().IsUpgrading());
+    EXPECT_TRUE(h.Controller().IsDeviceConnected());
+    EXPECT_TRUE(h.Controller().HasHeartbeatThread()); // the reconnection started it again
+    // Stopped once at the switch; the teardown of the old link found none running.
+    EXPECT_EQ(1u, log.Count("StopHeartbeatWorkerThread"));
+    h.PumpFor(100);
+    EXPECT_EQ(1u, h.Statuses().size());
+}
+
+TEST(UpgradeSequence, DeviceAlreadyInItsBootLoaderGoesStraightToTheData)
+{
+    CSimUpgradeDevice::Config config;
+    config.inBootLoader = true;
+    CUpgradeHarness h(config);
+    CUpgradeHarness::Outcome out = h.RunUpgrade();
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(0, out.status);
+    ExpectProgressOfASuccess(out.progress);
+
+    const CFirmwarePackage& package = h.Controller().GetFirmwarePackage();
+    std::vector<SimData> expected;
+    expected.push_back(SimBytes(FirmwareTypeQuery, sizeof(FirmwareTypeQuery))); // the boot loader ignores it
+    Append(expected, ReportsOf(package.m_pDfuInfo, package.m_nDfuInfoLen));  // the probe
+    Append(expected, DataFrameReports(package));
+    ExpectReceived(h.Device(), expected);
+    EXPECT_EQ(0u, h.Device().Switches());
+    EXPECT_TRUE(CUpgradeHarness::PackageImage(package) == h.Device().Image());
+}
+
+TEST(UpgradeSequence, RestartedDeviceConnectedByTheWindowIsKeptAndUsed)
+{
+    // The window's own handling, played by this thread: on removal it takes the link down and
+    // closes the device; on arrival it connects the restarted device while nothing is connected.
+    CUpgradeHarness h;
+    CAudioEffController::Waits waits = CUpgradeHarness::ShortWaits();
+    waits.dwRestartStep = 400; // time for the window to act while the controller waits
+    h.Controller().SetWaits(waits);
+    std::wstring before = h.Device().Path();
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Device().IsPresent(); }, 10000));
+    h.Controller().StopCommunication();
+    h.Manager().DisconnectDevice();
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().IsPresent() && h.Device().Path() != before; }, 10000));
+    ASSERT_EQ(EConnectFirstResult::Connected, h.Manager().ConnectFirstIfNone());
+    std::shared_ptr<CProtocol> connectedByWindow = h.Manager().GetProtocol();
+
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(0, out.status);
+    EXPECT_TRUE(h.Device().ImageComplete());
+    EXPECT_EQ(connectedByWindow, h.Manager().GetProtocol()); // not replaced by the reconnection
+}
+
+TEST(UpgradeSequence, ProtocolObjectReplacedUnderTheDataFramesNeverCrashesOrLies)
+{
+    // The window replaces the connection (as after resume from sleep) again and again while the
+    // upgrade thread sends through it: the sender keeps its object alive, its sends fail.
+    CSimUpgradeDevice::Config config;
+    config.pacing = CSimUpgradeDevice::Config::Pacing::Bus;
+    CUpgradeHarness h(config);
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 10; }, 20000));
+    for (int i = 0; i < 10 && h.Statuses().empty(); ++i)
+    {
+        h.ConnectFirst();
+        h.PumpFor(10);
+    }
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    // A send cut off by the replacement fails the run; success only with the whole image there.
+    EXPECT_TRUE(out.status == 1 || (out.status == 0 && h.Device().ImageComplete()));
+}
+
+// --- posting, cancelling, shutting down -------------------------------------------------------
+
+TEST(UpgradeControl, ASecondPostIsRefusedWhileOneIsQueuedOrRunning)
+{
+    CUpgradeHarness h;
+    EXPECT_TRUE(h.Controller().PostUpgradeTask());
+    EXPECT_TRUE(h.Controller().IsUpgrading());
+    EXPECT_FALSE(h.Controller().PostUpgradeTask()); // before the first run has begun, or while it runs
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(0, out.status);
+    h.PumpFor(300);
+    EXPECT_EQ(1u, h.Statuses().size()); // one run only
+    EXPECT_EQ(1u, h.Device().Switches());
+    EXPECT_TRUE(h.Controller().PostUpgradeTask()); // idle again: accepted
+    EXPECT_TRUE(h.WaitForStatus(30000).ended);
+}
+
+TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
+{
+    CUpgradeHarness h;
+    CSimUpgradeDevice::Fault fault;
+    fault.step = CSimUpgradeDevice::Step::FirstData;
+    fault.kind = CSimUpgradeDevice::FaultKind::WrongReply;
+    fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
+    h.Device().SetFault(fault);
+    CUpgradeHarness::Outcome first = h.RunUpgrade(30000);
+    ASSERT_TRUE(first.ended);
+    EXPECT_EQ(L"Checksum error", first.text);
+
+    // Now the boot loader does not answer the probe: a failure without a text of its own.
+    fault.step = CSimUpgradeDevice::Step::Probe;
+    fault.kind = CSimUpgradeDevice::FaultKind::NoReply;
+    h.Device().SetFault(fault);
+    CUpgradeHarness::Outcome second = h.RunUpgrade(30000);
+    ASSERT_TRUE(second.ended);
+    EXPECT_EQ(1, second.status);
+    EXPECT_EQ(kFailed, second.text); // not the earlier run's "Checksum error"
+}
+
+TEST(UpgradeControl, ShutdownDuringTheRestartWaitEndsPromptlyWithAFailure)
+{
+    CUpgradeHarness h;
+    CAudioEffController::Waits productWaits; // the real 3 x 1.5 s restart wait
+    h.Controller().SetWaits(productWaits);
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 3; }, 10000));
+    DWORD t0 = GetTickCount();
+    h.Controller().Shutdown();
+    EXPECT_LT(GetTickCount() - t0, 1500u); // far less than the remaining restart wait
+    EXPECT_FALSE(h.Controller().IsUpgrading());
+    EXPECT_FALSE(h.Controller().PostUpgradeTask()); // refused after shutdown
+    h.PumpFor(100);
+    ASSERT_EQ(1u, h.Statuses().size());
+    EXPECT_EQ(1, h.Statuses()[0].first);
+    EXPECT_EQ(kFailed, h.Statuses()[0].second);
+    h.TearDown(); // device manager and notify centre go after the upgrade thread has ended
+}
+
+TEST(UpgradeControl, ShutdownDuringTheDataFramesStopsSending)
+{
+    CSimUpgradeDevice::Config config;
+    config.pacing = CSimUpgradeDevice::Config::Pacing::Bus; // slow enough to catch it in the middle
+    CUpgradeHarness h(config);
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 20; }, 20000));
+    h.Controller().Shutdown();
+    size_t received = h.Device().Device().ReceivedCount();
+    h.PumpFor(200);
+    EXPECT_LE(h.Device().Device().ReceivedCount(), received + 1);
+    ASSERT_EQ(1u, h.Statuses().size());
+    EXPECT_EQ(1, h.Statuses()[0].first);
+    EXPECT_FALSE(h.Device().ImageComplete());
+}
+
+TEST(UpgradeControl, DestroyingTheControllerDuringAnUpgradeCancelsItPromptly)
+{
+    CUpgradeHarness h;
+    DWORD t0 = GetTickCount();
+    {
+        CAudioEffController controller; // the product's waits
+        controller.SetDeviceManager(&h.Manager());
+        EXPECT_TRUE(controller.PostUpgradeTask());
+        Sleep(50);
+    } // cancelled or dropped; the frames are freed only after the upgrade thread has ended
+    EXPECT_LT(GetTickCount() - t0, 3000u);
+    h.PumpFor(100);
+    EXPECT_FALSE(h.Device().ImageComplete());
+}
+
+TEST(UpgradeControl, TwoDevicesOnlyEverReportWhatReallyHappened)
+{
+    // The restarted boot loader enumerates after the second device, so the reconnection picks
+    // that one, which ignores the header: the run fails and claims nothing.
+    CUpgradeHarness h;
+    CSimUpgradeDevice other;
+    CUpgradeHarness::Outcome out = h.RunUpgrade(30000);
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(1, out.status);
+    EXPECT_EQ(kFailed, out.text);
+    EXPECT_FALSE(h.Device().ImageComplete());
+    EXPECT_FALSE(other.ImageComplete());
+    EXPECT_TRUE(other.Image().empty());
+}
+
+TEST(UpgradeControl, VersionTextNamesTheDeviceAndTheVersion)
+{
+    CAudioEffController controller;
+    EXPECT_EQ(L"Quorvellian  V1.0.9", std::wstring(controller.GetFirmwareVersionText().c_str()));
+}
+
+// --- the reconnection on its own --------------------------------------------------------------
+
+TEST(ReconnectDevice, KeepsAConnectedObjectAndSetsItsFlagAgain)
+{
+    CUpgradeHarness h;
+    h.Controller().StopCommunication();
+    EXPECT_TRUE(h.Controller().IsDeviceConnected()); // held, not gone
+    EXPECT_EQ(CAudioEffController::RECONNECT_OK, h.Controller().ReconnectDevice());
+    EXPECT_TRUE(h.Controller().IsDeviceConnected());
+}
+
+TEST(ReconnectDevice, NoDeviceGivesOneAndAFailedOpenGivesTwo)
+{
+    CUpgradeHarness h(CSimUpgradeDevice::Config(), false);
+    h.Device().Device().Unplug();
+    EXPECT_EQ(CAudioEffController::RECONNECT_NO_DEVICE, h.Controller().ReconnectDevice());
+
+    CSimDevice::Config broken;
+    broken.failPreparsedData = true;
+    CSimDevice unopenable(broken);
+    EXPECT_EQ(CAudioEffController::RECONNECT_CONNECT_FAILED, h.Controller().ReconnectDevice());
+    EXPECT_FALSE(h.Controller().IsDeviceConnected());
+}

@@ -6,8 +6,10 @@ namespace SOUI {
 namespace {
 std::mutex& HookLock()
 {
-    static std::mutex lock; // function-local: usable from static initialisers too
-    return lock;
+    // Usable from static initialisers and never destroyed: log calls may still come from a worker
+    // while static destructors run at exit.
+    static std::mutex* lock = new std::mutex;
+    return *lock;
 }
 ILogMgr* g_pAppLogMgr = nullptr;
 } // namespace

@@ -1,0 +1,286 @@
+#include "AudioEffController.h"
+
+#include "UpgradeFrames.h"
+
+#include "DiagLog.h"
+
+#include <cstring>
+
+using SOUI::SStringW;
+
+namespace {
+
+const wchar_t kTextUpgradeFailed[] = L"Firmware Upgrade Failed";
+const wchar_t kTextTypeWrong[] = L"Firmware version type wrong";
+
+constexpr int kTypeAttempts = 5;
+constexpr int kExchangeTries = 1;
+constexpr DWORD kExchangeTimeoutMs = 200;
+constexpr int kProbeSteps = 5;
+constexpr int kRestartSteps = 3;
+constexpr int kFinishSteps = 6;
+constexpr double kDataFramesShare = 88.0;
+
+} // namespace
+
+CAudioEffController::CAudioEffController()
+    : m_pDeviceManager(nullptr)
+    , m_bUpgrading(0)
+    , m_hCancelEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    , m_bShutDown(0)
+{
+}
+
+CAudioEffController::~CAudioEffController()
+{
+    StopHeartbeatWorkerThread();
+    Shutdown();
+    // No thread sends from the package any more: the frames can go.
+    m_FirmwarePackage.ReleaseFrames();
+    m_strStatusText.Empty();
+    if (m_hCancelEvent) CloseHandle(m_hCancelEvent);
+}
+
+void CAudioEffController::SetDeviceManager(CDeviceManager* pDeviceManager)
+{
+    m_pDeviceManager = pDeviceManager;
+}
+
+BOOL CAudioEffController::IsUpgrading() const
+{
+    return m_bUpgrading.load() != 0;
+}
+
+int CAudioEffController::CompareData(const uint8_t* pFirst, const uint8_t* pSecond, int nCount)
+{
+    if (nCount > (int)kUpgradeReportSize) nCount = (int)kUpgradeReportSize;
+    for (int i = 0; i < nCount; ++i)
+    {
+        if (pFirst[i] != pSecond[i]) return 0;
+    }
+    return 1;
+}
+
+SStringW CAudioEffController::GetReplyErrorText(const uint8_t* pReply)
+{
+    struct Known
+    {
+        const uint8_t* pFrame;
+        const wchar_t* pszText;
+    };
+    static const Known kKnown[] = {
+        {ChecksumError, L"Checksum error"},
+        {InfoMismatch, L"Firmware information does not match"},
+        {CodeBlockError, L"Firmware code block communication error"},
+        {UpgradeFailed, kTextUpgradeFailed},
+    };
+    for (const Known& k : kKnown)
+    {
+        if (CompareData(pReply, k.pFrame, (int)sizeof(ChecksumError))) return SStringW(k.pszText);
+    }
+    return SStringW(kTextUpgradeFailed);
+}
+
+SStringW CAudioEffController::GetFirmwareVersionText() const
+{
+    return SStringW(); // TODO
+}
+
+// ---------------------------------------------------------------------------------------------
+// The upgrade sequence
+
+void CAudioEffController::StartUpgrade()
+{
+    uint8_t byPacket[kUpgradeReportSize] = {0};
+    uint8_t byReply[kUpgradeReportSize] = {0};
+
+    m_bUpgrading.store(1);
+    // Each run reports only its own failure text.
+    m_strStatusText.Empty();
+    m_pHeldProtocol.reset();
+
+    double dProgress = 1.0;
+    NotifyUpgradeProgress(dProgress);
+
+    // First phase: ask the firmware type; without the expected answer, probe for a device that
+    // already runs its boot loader.
+    enum Next { NEXT_ATTEMPT, NEXT_SWITCH, NEXT_DATA };
+    Next next = NEXT_ATTEMPT;
+    for (int nAttempt = 0; nAttempt < kTypeAttempts && next == NEXT_ATTEMPT; ++nAttempt)
+    {
+        if (IsCancelled())
+        {
+            Fail(L"Upgrade cancelled", SStringW(kTextUpgradeFailed));
+            return;
+        }
+        std::memcpy(byPacket, FirmwareTypeQuery, sizeof(FirmwareTypeQuery));
+        if (ExchangePacket(byPacket, byReply))
+        {
+            if (CompareData(byReply, FirmwareTypeReply, (int)sizeof(FirmwareTypeReply)))
+            {
+                next = NEXT_SWITCH;
+                break;
+            }
+            SetStatusText(SStringW(kTextTypeWrong));
+        }
+        else
+        {
+            DIAG_LOGW(SOUI::LOG_LEVEL_DEBUG, L"发送读取固件类型数据失败");
+        }
+        if (!ExchangeFrame(m_FirmwarePackage.m_pDfuInfo, m_FirmwarePackage.m_nDfuInfoLen, byReply)) continue;
+        next = CompareData(byReply, DfuReady, (int)sizeof(DfuReady)) ? NEXT_DATA : NEXT_SWITCH;
+    }
+    if (next == NEXT_ATTEMPT)
+    {
+        NotifyUpgradeStatus(1);
+        return;
+    }
+
+    if (next == NEXT_DATA)
+    {
+        for (int i = 0; i < kProbeSteps; ++i)
+        {
+            dProgress += 1.0;
+            NotifyUpgradeProgress(dProgress);
+            if (!Wait(m_waits.dwProbeStep)) return FailCancelled();
+        }
+    }
+    else if (!SwitchToBootLoader(dProgress, byPacket, byReply))
+    {
+        return;
+    }
+
+    if (!Wait(m_waits.dwSettle)) return FailCancelled();
+    if (!SendDataFrames(dProgress, byReply)) return;
+
+    for (int i = 0; i < kFinishSteps; ++i)
+    {
+        dProgress += 1.0;
+        NotifyUpgradeProgress(dProgress);
+        if (!Wait(m_waits.dwFinishStep)) return FailCancelled();
+    }
+    NotifyUpgradeProgress(100.0);
+    if (!Wait(m_waits.dwLast)) return FailCancelled();
+    NotifyUpgradeStatus(0);
+}
+
+bool CAudioEffController::SwitchToBootLoader(double& dProgress, uint8_t* pPacket, uint8_t* pReply)
+{
+    dProgress = 2.0;
+    NotifyUpgradeProgress(dProgress);
+
+    std::memcpy(pPacket, EnterUpgradeMode, sizeof(EnterUpgradeMode));
+    if (!ExchangePacket(pPacket, pReply))
+    {
+        Fail(L"发送进入升级模式数据失败", SStringW());
+        return false;
+    }
+    if (!CompareData(pReply, EnterUpgradeModeAck, (int)sizeof(EnterUpgradeModeAck)))
+    {
+        Fail(L"接收到的数据不是进入升级模式数据", GetReplyErrorText(pReply));
+        return false;
+    }
+
+    // Take the link down: nothing more goes to the device while it restarts. The object stays
+    // until the device's removal is handled; the reconnection never brings it back.
+    TakeLinkDown();
+    StopHeartbeatWorkerThread();
+
+    for (int i = 0; i < kRestartSteps; ++i)
+    {
+        dProgress += 1.0;
+        NotifyUpgradeProgress(dProgress);
+        if (!Wait(m_waits.dwRestartStep))
+        {
+            FailCancelled();
+            return false;
+        }
+    }
+
+    int nCode = ReconnectDevice();
+    if (nCode != RECONNECT_OK)
+    {
+        SStringW strLog;
+        strLog.Format(L"升级期间断开了usb后，重新连接usb失败: code = %d", nCode);
+        Fail(strLog.c_str(), SStringW(kTextUpgradeFailed));
+        return false;
+    }
+
+    if (!Wait(m_waits.dwSettle))
+    {
+        FailCancelled();
+        return false;
+    }
+    dProgress += 1.0;
+    NotifyUpgradeProgress(dProgress);
+
+    if (!ExchangeFrame(m_FirmwarePackage.m_pDfuInfo, m_FirmwarePackage.m_nDfuInfoLen, pReply))
+    {
+        Fail(L"发送 DfuInfo 数据失败", SStringW(kTextUpgradeFailed));
+        return false;
+    }
+    if (!CompareData(pReply, DfuReady, (int)sizeof(DfuReady)))
+    {
+        Fail(L"接收到的数据与DfuReady数据不一样", GetReplyErrorText(pReply));
+        return false;
+    }
+    return true;
+}
+
+bool CAudioEffController::SendDataFrames(double& dProgress, uint8_t* pReply)
+{
+    const size_t nLast = CFirmwarePackage::kDfuDataCount - 1;
+    for (size_t i = 0; i <= nLast; ++i)
+    {
+        dProgress += kDataFramesShare / (double)CFirmwarePackage::kDfuDataCount;
+        NotifyUpgradeProgress(dProgress);
+        if (!ExchangeFrame(m_FirmwarePackage.m_pDfuData[i], m_FirmwarePackage.m_nDfuDataLen[i], pReply))
+        {
+            Fail(L"发送DfuData失败", SStringW(kTextUpgradeFailed));
+            return false;
+        }
+        if (i < nLast && !CompareData(pReply, CodeContinue, (int)sizeof(CodeContinue)))
+        {
+            Fail(L"发送DfuData数据中接收到的数据不是CodeContinue数据", GetReplyErrorText(pReply));
+            return false;
+        }
+        if (i == nLast && !CompareData(pReply, UpgradeSuccess, (int)sizeof(UpgradeSuccess)))
+        {
+            Fail(L"最后接收的数据和UpgradeSuccess 数据不一样", GetReplyErrorText(pReply));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CAudioEffController::Fail(const wchar_t* pszLog, const SStringW& strText)
+{
+    DIAG_LOGW(SOUI::LOG_LEVEL_DEBUG, L"%ls", pszLog);
+    SetStatusText(strText);
+    NotifyUpgradeStatus(1);
+}
+
+void CAudioEffController::FailCancelled()
+{
+    Fail(L"Upgrade cancelled", SStringW(kTextUpgradeFailed));
+}
+
+void CAudioEffController::SetStatusText(const SStringW& strText)
+{
+    if (!strText.IsEmpty()) m_strStatusText = strText;
+}
+
+bool CAudioEffController::Wait(DWORD dwMs)
+{
+    if (!m_hCancelEvent)
+    {
+        Sleep(dwMs);
+        return true;
+    }
+    return WaitForSingleObject(m_hCancelEvent, dwMs) == WAIT_TIMEOUT;
+}
+
+bool CAudioEffController::IsCancelled() const
+{
+    return m_hCancelEvent && WaitForSingleObject(m_hCancelEvent, 0) == WAIT_OBJECT_0;
+}

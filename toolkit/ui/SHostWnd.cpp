@@ -1,0 +1,645 @@
+#include "SHostWnd.h"
+#include "SAttrParse.h"
+#include "SUiApplication.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace SOUI {
+
+namespace {
+const UINT_PTR TIMER_TIP_SHOW = 0x7FFFFF00;
+const UINT_PTR TIMER_FIRST_SWND = 0x7F000000;
+
+UINT UpdateMessage()
+{
+    static UINT msg = RegisterWindowMessageW(L"SOUI_HOST_UPDATE");
+    return msg;
+}
+
+bool IsEmpty(const RECT& rc)
+{
+    return rc.right <= rc.left || rc.bottom <= rc.top;
+}
+} // namespace
+
+SHostWnd::SHostWnd(LPCWSTR pszResName)
+    : m_strLayout(pszResName ? pszResName : L""), m_bTranslucent(FALSE), m_bAppMain(FALSE), m_bToolWindow(FALSE),
+      m_bSendWheel2Hover(FALSE), m_bResizable(FALSE), m_nScale(SCALE_DEFAULT), m_rcInvalid{0, 0, 0, 0},
+      m_bLayoutDirty(TRUE), m_bUpdatePending(FALSE), m_bMouseTracking(FALSE), m_bInLayout(FALSE), m_pFocus(nullptr),
+      m_pCapture(nullptr), m_pHover(nullptr), m_nNextTimerId(TIMER_FIRST_SWND), m_hTip(nullptr), m_pTipOwner(nullptr),
+      m_hBigIcon(nullptr), m_hSmallIcon(nullptr)
+{
+    m_pContainer = this;
+    m_pRT.Attach(CreateRenderTarget(1, 1));
+    AddRef(); // the host lives as long as its owner (often on the stack); the tree never frees it
+}
+
+SHostWnd::~SHostWnd()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd))
+    {
+        SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, 0);
+        ::DestroyWindow(m_hWnd);
+        m_hWnd = nullptr;
+    }
+    OnHostDestroy();
+    if (m_hTip) ::DestroyWindow(m_hTip);
+    if (m_hBigIcon) DestroyIcon(m_hBigIcon);
+    if (m_hSmallIcon) DestroyIcon(m_hSmallIcon);
+    while (!m_children.empty()) m_children.back()->SWindow::DestroyWindow();
+}
+
+HWND SHostWnd::Create(HWND hParent, int x, int y, int nWidth, int nHeight)
+{
+    return Create(hParent, WS_POPUP | WS_CLIPCHILDREN, 0, x, y, nWidth, nHeight);
+}
+
+HWND SHostWnd::Create(HWND hParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight)
+{
+    if (m_hWnd) return m_hWnd;
+    SUiApplication* app = SUiApplication::getSingletonPtr();
+    LPCWSTR cls = app ? app->GetHostClassName() : CSimpleWnd::DefaultClassName();
+    if (!dwStyle) dwStyle = WS_POPUP | WS_CLIPCHILDREN;
+    HWND h = CreateNative(cls, L"", dwStyle, dwExStyle, x, y, nWidth, nHeight, hParent);
+    if (h && (nWidth == 0 || nHeight == 0))
+    {
+        SIZE sz = GetLayoutSize(m_nScale);
+        ::SetWindowPos(h, nullptr, 0, 0, nWidth ? nWidth : sz.cx, nHeight ? nHeight : sz.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CenterWindow(hParent);
+    }
+    return h;
+}
+
+HRESULT SHostWnd::ApplyHostAttribute(const SStringW& n, const SStringW& v)
+{
+    if (n.CompareNoCase(L"title") == 0)
+    {
+        m_strTitle = SAttrParse::String(v);
+        if (m_hWnd) ::SetWindowTextW(m_hWnd, m_strTitle);
+    }
+    else if (n.CompareNoCase(L"width") == 0) m_szLayoutW = SLayoutSize::Parse(v);
+    else if (n.CompareNoCase(L"height") == 0) m_szLayoutH = SLayoutSize::Parse(v);
+    else if (n.CompareNoCase(L"size") == 0)
+    {
+        std::vector<SStringW> parts = SplitString(v, L',');
+        if (parts.size() == 2)
+        {
+            m_szLayoutW = SLayoutSize::Parse(parts[0]);
+            m_szLayoutH = SLayoutSize::Parse(parts[1]);
+        }
+    }
+    else if (n.CompareNoCase(L"translucent") == 0) m_bTranslucent = SAttrParse::Bool(v);
+    else if (n.CompareNoCase(L"wndType") == 0) m_bAppMain = v.CompareNoCase(L"appMain") == 0;
+    else if (n.CompareNoCase(L"toolWindow") == 0) m_bToolWindow = SAttrParse::Bool(v);
+    else if (n.CompareNoCase(L"sendWheel2Hover") == 0) m_bSendWheel2Hover = SAttrParse::Bool(v);
+    else if (n.CompareNoCase(L"resizable") == 0 || n.CompareNoCase(L"resize") == 0) m_bResizable = SAttrParse::Bool(v);
+    else if (n.CompareNoCase(L"trCtx") == 0) m_strHostTrCtx = v;
+    else if (n.CompareNoCase(L"name") == 0) m_strName = v;
+    else if (n.CompareNoCase(L"bigIcon") == 0) m_strBigIcon = v;
+    else if (n.CompareNoCase(L"smallIcon") == 0) m_strSmallIcon = v;
+    else return E_NOTIMPL; // margin, minsize, appWnd, frameSize...: nothing to do for a host drawn by us
+    return S_OK;
+}
+
+BOOL SHostWnd::InitFromXml(pugi::xml_node xmlNode)
+{
+    if (!xmlNode) return FALSE;
+    for (pugi::xml_attribute a = xmlNode.first_attribute(); a; a = a.next_attribute())
+        ApplyHostAttribute(a.name(), a.value());
+    if (m_hWnd)
+    {
+        LONG_PTR ex = GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+        if (m_bTranslucent) ex |= WS_EX_LAYERED;
+        if (m_bToolWindow) ex |= WS_EX_TOOLWINDOW;
+        SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ex);
+        ::SetWindowTextW(m_hWnd, m_strTitle);
+        SResProviderMgr& res = SUiApplication::GetResMgr();
+        if (!m_strBigIcon.IsEmpty() && (m_hBigIcon = res.LoadIcon(m_strBigIcon)))
+            ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, (LPARAM)m_hBigIcon);
+        if (!m_strSmallIcon.IsEmpty() && (m_hSmallIcon = res.LoadIcon(m_strSmallIcon)))
+            ::SendMessageW(m_hWnd, WM_SETICON, ICON_SMALL, (LPARAM)m_hSmallIcon);
+    }
+    // The root node's attributes and children belong to the host's own window.
+    SWindow::InitFromXml(xmlNode.child(L"root"));
+    RequestHostRelayout();
+    return TRUE;
+}
+
+void SHostWnd::SetLayoutXml(pugi::xml_node xmlSoui)
+{
+    m_xmlLayout.reset();
+    if (xmlSoui) m_xmlLayout.append_copy(xmlSoui);
+}
+
+int SHostWnd::OnCreate(LPCREATESTRUCT)
+{
+    if (m_xmlLayout.first_child())
+        InitFromXml(m_xmlLayout.first_child());
+    else if (!m_strLayout.IsEmpty())
+    {
+        pugi::xml_document doc;
+        if (SUiApplication::GetResMgr().LoadXml(doc, m_strLayout)) InitFromXml(doc.child(L"SOUI"));
+    }
+    RECT rc;
+    ::GetClientRect(m_hWnd, &rc);
+    OnHostSize(rc.right, rc.bottom);
+    return 0;
+}
+
+SIZE SHostWnd::GetLayoutSize(int nScale)
+{
+    SIZE sz = {0, 0};
+    bool wrapW = !m_szLayoutW.IsSpecified(), wrapH = !m_szLayoutH.IsSpecified();
+    if (!wrapW) sz.cx = m_szLayoutW.ToPixel(nScale);
+    if (!wrapH) sz.cy = m_szLayoutH.ToPixel(nScale);
+    if (wrapW || wrapH)
+    {
+        // The root measures its content; give it the screen as the limit.
+        SIZE want = SWindow::GetDesiredSize(wrapW ? GetSystemMetrics(SM_CXSCREEN) : sz.cx,
+                                            wrapH ? GetSystemMetrics(SM_CYSCREEN) : sz.cy);
+        if (wrapW) sz.cx = want.cx;
+        if (wrapH) sz.cy = want.cy;
+    }
+    if (sz.cx < 1) sz.cx = 1;
+    if (sz.cy < 1) sz.cy = 1;
+    return sz;
+}
+
+// --- container ---
+
+void SHostWnd::InvalidateHostRect(const RECT& rc)
+{
+    RECT r;
+    SIZE sz = m_pRT->GetSize();
+    RECT all = {0, 0, sz.cx, sz.cy};
+    if (!IntersectRect(&r, &rc, &all)) return;
+    if (IsEmpty(m_rcInvalid)) m_rcInvalid = r;
+    else UnionRect(&m_rcInvalid, &m_rcInvalid, &r);
+    ScheduleUpdate();
+}
+
+void SHostWnd::RequestHostRelayout()
+{
+    m_bLayoutDirty = TRUE;
+    ScheduleUpdate();
+}
+
+void SHostWnd::ScheduleUpdate()
+{
+    if (!m_hWnd || m_bUpdatePending) return;
+    m_bUpdatePending = TRUE;
+    if (m_bTranslucent) ::PostMessageW(m_hWnd, UpdateMessage(), 0, 0);
+    else ::InvalidateRect(m_hWnd, nullptr, FALSE);
+}
+
+void SHostWnd::UpdateLayout()
+{
+    if (!m_bLayoutDirty || m_bInLayout) return;
+    m_bInLayout = TRUE;
+    m_bLayoutDirty = FALSE;
+    if (m_hWnd && (!m_szLayoutW.IsSpecified() || !m_szLayoutH.IsSpecified()))
+    {
+        // A host sized by its content follows it.
+        SIZE want = GetLayoutSize(m_nScale);
+        RECT rc;
+        ::GetWindowRect(m_hWnd, &rc);
+        ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, want.cx, want.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT client = {0, 0, 0, 0};
+    if (m_hWnd) ::GetClientRect(m_hWnd, &client);
+    else client = m_rcWindow;
+    SWindow::Move(&client);
+    m_bInLayout = FALSE;
+    if (m_pHover || m_pCapture)
+    {
+        POINT pt;
+        GetCursorPos(&pt);
+        if (m_hWnd) ScreenToClient(m_hWnd, &pt);
+        UpdateHover(pt, 0);
+    }
+}
+
+void SHostWnd::PaintTree(SWindow* pWnd, IRenderTarget* pRT)
+{
+    if (!pWnd->IsVisible()) return;
+    RECT clip, rc = pWnd->m_rcWindow, hit;
+    pRT->GetClipBox(&clip);
+    if (!IntersectRect(&hit, &rc, &clip)) return;
+    pRT->PushClipRect(&rc);
+    pWnd->SendSwndMessage(WM_PAINT, (WPARAM)pRT);
+    pWnd->SendSwndMessage(WM_NCPAINT, (WPARAM)pRT);
+    if (!pWnd->m_children.empty())
+    {
+        RECT client = pWnd->GetClientRect();
+        pRT->PushClipRect(&client);
+        std::vector<SWindow*> kids = pWnd->m_children;
+        for (SWindow* c : kids) PaintTree(c, pRT);
+        pRT->PopClip();
+    }
+    pRT->PopClip();
+}
+
+void SHostWnd::UpdateHost()
+{
+    m_bUpdatePending = FALSE;
+    UpdateLayout();
+    if (IsEmpty(m_rcInvalid)) return;
+    RECT rc = m_rcInvalid;
+    m_rcInvalid = RECT{0, 0, 0, 0};
+    m_pRT->PushClipRect(&rc);
+    m_pRT->ClearRect(&rc, 0);
+    PaintTree(this, m_pRT);
+    m_pRT->PopClip();
+    if (m_bTranslucent) Present();
+}
+
+void SHostWnd::Present()
+{
+    if (!m_hWnd) return;
+    if (m_bTranslucent)
+    {
+        RECT rcWnd;
+        ::GetWindowRect(m_hWnd, &rcWnd);
+        SIZE sz = m_pRT->GetSize();
+        POINT ptDst = {rcWnd.left, rcWnd.top}, ptSrc = {0, 0};
+        BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+        HDC hdcScreen = ::GetDC(nullptr);
+        UpdateLayeredWindow(m_hWnd, hdcScreen, &ptDst, &sz, m_pRT->GetPresentDC(), &ptSrc, 0, &bf, ULW_ALPHA);
+        ::ReleaseDC(nullptr, hdcScreen);
+    }
+}
+
+void SHostWnd::OnHostPaint()
+{
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(m_hWnd, &ps);
+    UpdateHost();
+    if (!m_bTranslucent)
+    {
+        SIZE sz = m_pRT->GetSize();
+        BitBlt(hdc, 0, 0, sz.cx, sz.cy, m_pRT->GetPresentDC(), 0, 0, SRCCOPY);
+    }
+    EndPaint(m_hWnd, &ps);
+}
+
+void SHostWnd::OnHostSize(int cx, int cy)
+{
+    m_pRT->Resize(SIZE{cx, cy});
+    m_rcWindow = RECT{0, 0, cx, cy};
+    m_bLayoutDirty = TRUE;
+    UpdateLayout();
+    m_rcInvalid = RECT{0, 0, 0, 0};
+    InvalidateHostRect(RECT{0, 0, cx, cy});
+}
+
+void SHostWnd::ApplyScale(int nScale)
+{
+    if (nScale <= 0) return;
+    m_nScale = nScale;
+    SWindow::ApplyScale(nScale);
+}
+
+// --- focus, capture, timers ---
+
+void SHostWnd::SetSwndFocus(SWindow* pWnd)
+{
+    if (pWnd == m_pFocus) return;
+    SWindow* old = m_pFocus;
+    m_pFocus = pWnd;
+    if (old) old->SendSwndMessage(WM_KILLFOCUS);
+    if (pWnd)
+    {
+        if (m_hWnd && ::GetFocus() != m_hWnd && ::IsWindowVisible(m_hWnd) && !(GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
+            ::SetFocus(m_hWnd);
+        pWnd->SendSwndMessage(WM_SETFOCUS);
+    }
+}
+
+void SHostWnd::SetSwndCapture(SWindow* pWnd)
+{
+    m_pCapture = pWnd;
+    if (m_hWnd && ::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+}
+
+void SHostWnd::ReleaseSwndCapture(SWindow* pWnd)
+{
+    if (m_pCapture != pWnd) return;
+    m_pCapture = nullptr;
+    if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+BOOL SHostWnd::SetSwndTimer(SWindow* pWnd, UINT_PTR id, UINT uElapse)
+{
+    if (!m_hWnd) return FALSE;
+    for (auto& t : m_timers)
+        if (t.second.pWnd == pWnd && t.second.id == id) return ::SetTimer(m_hWnd, t.first, uElapse, nullptr) != 0;
+    UINT_PTR nid = m_nNextTimerId++;
+    m_timers[nid] = TimerKey{pWnd, id};
+    return ::SetTimer(m_hWnd, nid, uElapse, nullptr) != 0;
+}
+
+void SHostWnd::KillSwndTimer(SWindow* pWnd, UINT_PTR id)
+{
+    for (auto it = m_timers.begin(); it != m_timers.end(); ++it)
+        if (it->second.pWnd == pWnd && it->second.id == id)
+        {
+            if (m_hWnd) ::KillTimer(m_hWnd, it->first);
+            m_timers.erase(it);
+            return;
+        }
+}
+
+static bool IsInSubtree(SWindow* pRoot, SWindow* p)
+{
+    for (; p; p = p->GetParent())
+        if (p == pRoot) return true;
+    return false;
+}
+
+void SHostWnd::OnSwndDetached(SWindow* pWnd)
+{
+    if (m_pFocus && IsInSubtree(pWnd, m_pFocus)) m_pFocus = nullptr;
+    if (m_pCapture && IsInSubtree(pWnd, m_pCapture)) ReleaseSwndCapture(m_pCapture);
+    if (m_pHover && IsInSubtree(pWnd, m_pHover)) m_pHover = nullptr;
+    if (m_pTipOwner && IsInSubtree(pWnd, m_pTipOwner)) ShowTip(FALSE);
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+    {
+        if (IsInSubtree(pWnd, it->second.pWnd))
+        {
+            if (m_hWnd) ::KillTimer(m_hWnd, it->first);
+            it = m_timers.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+void SHostWnd::OnSwndHidden(SWindow* pWnd)
+{
+    if (m_pFocus && IsInSubtree(pWnd, m_pFocus) && pWnd != this) SetSwndFocus(nullptr);
+    if (m_pCapture && IsInSubtree(pWnd, m_pCapture) && pWnd != this) ReleaseSwndCapture(m_pCapture);
+}
+
+void SHostWnd::FocusNext(BOOL bPrev)
+{
+    std::vector<SWindow*> order;
+    std::vector<SWindow*> stack = {this};
+    while (!stack.empty())
+    {
+        SWindow* w = stack.back();
+        stack.pop_back();
+        if (!w->IsVisible() || w->IsDisabled()) continue;
+        if (w->IsFocusable() && w != this) order.push_back(w);
+        for (auto it = w->m_children.rbegin(); it != w->m_children.rend(); ++it) stack.push_back(*it);
+    }
+    if (order.empty()) return;
+    auto cur = std::find(order.begin(), order.end(), m_pFocus);
+    size_t i;
+    if (cur == order.end()) i = bPrev ? order.size() - 1 : 0;
+    else
+    {
+        size_t at = cur - order.begin();
+        i = bPrev ? (at + order.size() - 1) % order.size() : (at + 1) % order.size();
+    }
+    SetSwndFocus(order[i]);
+}
+
+// --- mouse ---
+
+void SHostWnd::UpdateHover(POINT pt, WPARAM wParam)
+{
+    SWindow* hit = HitTest(pt);
+    if (m_pCapture)
+    {
+        // While a window holds the mouse only it can be hovered.
+        hit = PtInRect(&m_pCapture->m_rcWindow, pt) ? m_pCapture : nullptr;
+    }
+    if (hit && hit->IsDisabled(TRUE)) hit = nullptr;
+    if (hit == m_pHover) return;
+    SWindow* old = m_pHover;
+    m_pHover = hit;
+    if (old) old->SendSwndMessage(WM_MOUSELEAVE);
+    if (hit) hit->SendSwndMessage(WM_MOUSEHOVER, wParam, MAKELPARAM(pt.x, pt.y));
+    ShowTip(FALSE);
+    if (hit && !hit->GetToolTipText().IsEmpty() && m_hWnd) ::SetTimer(m_hWnd, TIMER_TIP_SHOW, 500, nullptr);
+}
+
+void SHostWnd::OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    UpdateLayout();
+    if (uMsg == WM_MOUSEMOVE && !m_bMouseTracking && m_hWnd)
+    {
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
+        m_bMouseTracking = TrackMouseEvent(&tme);
+    }
+    if (uMsg == WM_MOUSEMOVE) UpdateHover(pt, wParam);
+    if (uMsg == WM_LBUTTONDOWN || uMsg == WM_RBUTTONDOWN) ShowTip(FALSE);
+    SWindow* target = m_pCapture ? m_pCapture : m_pHover;
+    if (!target)
+    {
+        SWindow* hit = HitTest(pt);
+        if (hit && !hit->IsDisabled(TRUE)) target = hit;
+    }
+    if (target) target->SendSwndMessage(uMsg, wParam, lParam);
+    if (uMsg == WM_LBUTTONUP || uMsg == WM_RBUTTONUP) UpdateHover(pt, wParam);
+}
+
+void SHostWnd::OnHostMouseWheel(WPARAM wParam, LPARAM lParam)
+{
+    POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};
+    ScreenToClient(m_hWnd, &pt);
+    SWindow* target = m_bSendWheel2Hover ? m_pHover : (m_pFocus ? m_pFocus : m_pHover);
+    LPARAM lpClient = MAKELPARAM(pt.x, pt.y);
+    for (SWindow* w = target; w; w = w->GetParent())
+    {
+        if (w->IsDisabled(TRUE)) continue;
+        BOOL old = w->m_bMsgHandled;
+        w->m_bMsgHandled = FALSE;
+        LRESULT lr = 0;
+        BOOL handled = w->RouteMessage(WM_MOUSEWHEEL, wParam, lpClient, &lr);
+        w->m_bMsgHandled = old;
+        if (handled) break;
+    }
+}
+
+// --- tooltip ---
+
+void SHostWnd::OnSwndTipChanged(SWindow* pWnd)
+{
+    if (pWnd == m_pTipOwner) ShowTip(FALSE);
+}
+
+void SHostWnd::ShowTip(BOOL bShow)
+{
+    if (m_hWnd) ::KillTimer(m_hWnd, TIMER_TIP_SHOW);
+    if (!bShow)
+    {
+        if (m_hTip) ::SendMessageW(m_hTip, TTM_TRACKACTIVATE, FALSE, 0);
+        m_pTipOwner = nullptr;
+        return;
+    }
+    if (!m_pHover || m_pHover->GetToolTipText().IsEmpty()) return;
+    if (!m_hTip)
+    {
+        INITCOMMONCONTROLSEX icc = {sizeof(icc), ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&icc);
+        m_hTip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                 m_hWnd, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (!m_hTip) return;
+        TOOLINFOW ti = {};
+        ti.cbSize = TTTOOLINFOW_V1_SIZE;
+        ti.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+        ti.hwnd = m_hWnd;
+        ti.uId = 1;
+        ti.lpszText = const_cast<LPWSTR>(L"");
+        ::SendMessageW(m_hTip, TTM_ADDTOOLW, 0, (LPARAM)&ti);
+        ::SendMessageW(m_hTip, TTM_SETMAXTIPWIDTH, 0, 400);
+    }
+    SStringW text = m_pHover->GetToolTipText();
+    TOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V1_SIZE;
+    ti.hwnd = m_hWnd;
+    ti.uId = 1;
+    ti.lpszText = const_cast<LPWSTR>(text.c_str());
+    ::SendMessageW(m_hTip, TTM_UPDATETIPTEXTW, 0, (LPARAM)&ti);
+    POINT pt;
+    GetCursorPos(&pt);
+    ::SendMessageW(m_hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(pt.x + 12, pt.y + 20));
+    ::SendMessageW(m_hTip, TTM_TRACKACTIVATE, TRUE, (LPARAM)&ti);
+    m_pTipOwner = m_pHover;
+}
+
+void SHostWnd::OnHostDestroy()
+{
+    ShowTip(FALSE);
+    m_pFocus = m_pCapture = m_pHover = nullptr;
+    m_timers.clear();
+    m_bMouseTracking = FALSE;
+    m_bUpdatePending = FALSE;
+}
+
+// --- the host's message map ---
+
+BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, DWORD dwMsgMapID)
+{
+    if (dwMsgMapID != 0) return FALSE;
+    lResult = 0;
+    switch (uMsg)
+    {
+    case WM_CREATE: lResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam)); return TRUE;
+    case WM_DESTROY:
+        OnHostDestroy();
+        if (m_bAppMain) PostQuitMessage(1);
+        return TRUE;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED) OnHostSize((short)LOWORD(lParam), (short)HIWORD(lParam));
+        return TRUE;
+    case WM_ERASEBKGND: lResult = 1; return TRUE;
+    case WM_PAINT: OnHostPaint(); return TRUE;
+    case WM_SHOWWINDOW:
+        if (wParam && m_bTranslucent)
+        {
+            InvalidateHostRect(RECT{0, 0, m_pRT->GetSize().cx, m_pRT->GetSize().cy});
+            UpdateHost();
+        }
+        return FALSE;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP: OnHostMouse(uMsg, wParam, lParam); return TRUE;
+    case WM_MOUSELEAVE:
+        m_bMouseTracking = FALSE;
+        if (m_pHover && !m_pCapture)
+        {
+            SWindow* old = m_pHover;
+            m_pHover = nullptr;
+            old->SendSwndMessage(WM_MOUSELEAVE);
+        }
+        ShowTip(FALSE);
+        return TRUE;
+    case WM_MOUSEWHEEL: OnHostMouseWheel(wParam, lParam); return TRUE;
+    case WM_CAPTURECHANGED:
+        if ((HWND)lParam != m_hWnd && m_pCapture)
+        {
+            SWindow* cap = m_pCapture;
+            m_pCapture = nullptr;
+            if (cap->GetState() & WndState_PushDown) cap->ModifyState(0, WndState_PushDown);
+        }
+        return TRUE;
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    {
+        SWindow* f = m_pFocus;
+        if (wParam == VK_TAB && (!f || !(f->SendSwndMessage(WM_GETDLGCODE) & DLGC_WANTTAB)))
+        {
+            FocusNext(GetKeyState(VK_SHIFT) < 0);
+            return TRUE;
+        }
+        if (f)
+        {
+            BOOL old = f->m_bMsgHandled;
+            f->m_bMsgHandled = FALSE;
+            BOOL handled = f->RouteMessage(uMsg, wParam, lParam, &lResult);
+            f->m_bMsgHandled = old;
+            if (handled) return TRUE;
+        }
+        if (uMsg == WM_KEYDOWN && OnHostKey((UINT)wParam)) return TRUE;
+        return uMsg == WM_KEYDOWN;
+    }
+    case WM_KEYUP:
+    case WM_CHAR:
+        if (m_pFocus) m_pFocus->SendSwndMessage(uMsg, wParam, lParam);
+        return TRUE;
+    case WM_TIMER:
+    {
+        if (wParam == TIMER_TIP_SHOW)
+        {
+            ShowTip(TRUE);
+            return TRUE;
+        }
+        auto it = m_timers.find(wParam);
+        if (it == m_timers.end()) return FALSE;
+        TimerKey key = it->second;
+        key.pWnd->SendSwndMessage(WM_TIMER, key.id);
+        return TRUE;
+    }
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && m_pHover)
+        {
+            POINT pt;
+            GetCursorPos(&pt);
+            ScreenToClient(m_hWnd, &pt);
+            SetCursor(m_pHover->GetCursor(pt));
+            lResult = TRUE;
+            return TRUE;
+        }
+        return FALSE;
+    case WM_NCHITTEST:
+        if (!m_bResizable)
+        {
+            lResult = HTCLIENT;
+            return TRUE;
+        }
+        return FALSE;
+    case WM_MOVE:
+        if (m_bTranslucent) Present();
+        return FALSE;
+    default:
+        if (uMsg == UpdateMessage())
+        {
+            UpdateHost();
+            return TRUE;
+        }
+        return FALSE;
+    }
+}
+
+} // namespace SOUI

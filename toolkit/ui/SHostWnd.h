@@ -1,0 +1,136 @@
+#pragma once
+// A host window: a real Win32 window built from a layout resource ("LAYOUT:NAME") whose "SOUI"
+// node gives the window's attributes and whose "root" node becomes the root of its window tree
+// (the host itself). The host paints the tree into a render target and presents it (with
+// UpdateLayeredWindow when the layout asks for "translucent"), routes mouse, keyboard, focus,
+// capture and timers to the tree, and hands the tree's events to its ProcessEvent.
+#include "CSimpleWnd.h"
+#include "SWindow.h"
+
+#include <map>
+
+namespace SOUI {
+
+class SHostWnd : public SWindow, public CSimpleWnd
+{
+public:
+    static LPCWSTR StaticTypeName() { return L"hostwnd"; }
+    static LPCWSTR StaticBaseTypeName() { return L"window"; }
+    static int StaticObjectKind() { return OT_WINDOW; }
+    LPCWSTR GetTypeName() const override { return StaticTypeName(); }
+    BOOL IsOfType(LPCWSTR pszType) const override
+    {
+        return IsSameTypeName(pszType, L"hostwnd") || IsSameTypeName(pszType, L"SwndContainerImpl") ||
+               SWindow::IsOfType(pszType);
+    }
+
+    explicit SHostWnd(LPCWSTR pszResName = nullptr);
+    ~SHostWnd() override;
+
+    // Creates the native window. With a zero size the window takes its size from the layout and
+    // is centred on its parent. Style WS_POPUP | WS_CLIPCHILDREN unless given.
+    HWND Create(HWND hParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight);
+    HWND Create(HWND hParent = nullptr, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
+    void SetLayoutId(LPCWSTR pszResName) { m_strLayout = pszResName ? pszResName : L""; }
+    // Builds the window from a copy of this "SOUI" node instead of a layout resource.
+    void SetLayoutXml(pugi::xml_node xmlSoui);
+    // Builds the host from a "SOUI" node: window attributes, then the "root" tree.
+    BOOL InitFromXml(pugi::xml_node xmlNode) override;
+
+    // The host window's creation step (WM_CREATE): loads the layout, sizes and lays out.
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+
+    BOOL HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
+                             DWORD dwMsgMapID = 0) override;
+    // The host's event map: every event raised in the tree that still bubbles reaches it.
+    virtual BOOL ProcessEvent(EventArgs* pEvt) { return FALSE; }
+
+    // Native-window operations (the SWindow ones of the same names act on the tree).
+    using CSimpleWnd::DestroyWindow;
+    using CSimpleWnd::KillTimer;
+    using CSimpleWnd::SetTimer;
+    using CSimpleWnd::ShowWindow;
+    using CSimpleWnd::IsWindow;
+
+    // --- the tree's container ---
+    int GetHostScale() const { return m_nScale; }
+    SStringW GetHostTrCtx() const { return m_strHostTrCtx; }
+    IRenderTarget* GetRenderTarget() const { return m_pRT; }
+    void InvalidateHostRect(const RECT& rc);
+    void RequestHostRelayout();
+    // Lays the tree out now when a relayout is pending (a wrap-content host is resized).
+    void UpdateLayout();
+    // Paints what is invalid into the render target now (and presents a translucent window).
+    void UpdateHost();
+    BOOL IsTranslucent() const { return m_bTranslucent; }
+    // The layout size of the window at a scale (the "width"/"height" of the layout; a
+    // wrap-content side takes the root's content).
+    SIZE GetLayoutSize(int nScale);
+
+    void OnFireEvent(EventArgs* pEvt) { ProcessEvent(pEvt); }
+    void SetSwndFocus(SWindow* pWnd);
+    SWindow* GetSwndFocus() const { return m_pFocus; }
+    void SetSwndCapture(SWindow* pWnd);
+    void ReleaseSwndCapture(SWindow* pWnd);
+    SWindow* GetSwndCapture() const { return m_pCapture; }
+    SWindow* GetSwndHover() const { return m_pHover; }
+    BOOL SetSwndTimer(SWindow* pWnd, UINT_PTR id, UINT uElapse);
+    void KillSwndTimer(SWindow* pWnd, UINT_PTR id);
+    void OnSwndDetached(SWindow* pWnd); // a window leaves the tree or is destroyed
+    void OnSwndHidden(SWindow* pWnd);   // a window is hidden or disabled
+    void OnSwndTipChanged(SWindow* pWnd);
+    // Moves the focus to the next (or previous) focusable window in tree order.
+    void FocusNext(BOOL bPrev);
+
+    void ApplyScale(int nScale) override;
+
+protected:
+    virtual HRESULT ApplyHostAttribute(const SStringW& name, const SStringW& value);
+    // Keys the focused window did not take (Escape, Return...); true when used.
+    virtual BOOL OnHostKey(UINT vk) { return FALSE; }
+    void OnHostSize(int cx, int cy);
+    void OnHostPaint();
+    void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
+    void OnHostMouseWheel(WPARAM wParam, LPARAM lParam);
+    void UpdateHover(POINT pt, WPARAM wParam);
+    void ScheduleUpdate();
+    void Present();
+    void PaintTree(SWindow* pWnd, IRenderTarget* pRT);
+    void ShowTip(BOOL bShow);
+    void OnHostDestroy();
+
+    SStringW m_strLayout;
+    pugi::xml_document m_xmlLayout;
+    SStringW m_strHostTrCtx;
+    SStringW m_strTitle;
+    SLayoutSize m_szLayoutW{(float)SLayoutSize::SIZE_WRAP_CONTENT}, m_szLayoutH{(float)SLayoutSize::SIZE_WRAP_CONTENT};
+    SStringW m_strBigIcon, m_strSmallIcon;
+    BOOL m_bTranslucent;
+    BOOL m_bAppMain;
+    BOOL m_bToolWindow;
+    BOOL m_bSendWheel2Hover;
+    BOOL m_bResizable;
+    int m_nScale;
+    SAutoRefPtr<IRenderTarget> m_pRT;
+    RECT m_rcInvalid;
+    BOOL m_bLayoutDirty;
+    BOOL m_bUpdatePending;
+    BOOL m_bMouseTracking;
+    BOOL m_bInLayout;
+    SWindow* m_pFocus;
+    SWindow* m_pCapture;
+    SWindow* m_pHover;
+    struct TimerKey
+    {
+        SWindow* pWnd;
+        UINT_PTR id;
+        bool operator<(const TimerKey& o) const { return pWnd != o.pWnd ? pWnd < o.pWnd : id < o.id; }
+    };
+    std::map<UINT_PTR, TimerKey> m_timers; // native id -> window timer
+    UINT_PTR m_nNextTimerId;
+    HWND m_hTip;
+    SWindow* m_pTipOwner;
+    HICON m_hBigIcon, m_hSmallIcon;
+};
+
+} // namespace SOUI

@@ -1,0 +1,8 @@
+#include "SUiControls.h"
+
+namespace SOUI {
+void RegisterUiControls(SObjectFactoryMgr& mgr)
+{
+    (void)mgr;
+}
+} // namespace SOUI

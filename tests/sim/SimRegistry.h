@@ -1,0 +1,28 @@
+#pragma once
+// The HID interfaces that the tests' platform layer reports as present: every plugged CSimDevice adds
+// its interface here and removes it when unplugged. The simulated HID calls (SimHidPlatform.cpp)
+// answer enumeration, attribute and capability queries from it. Thread-safe.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+struct SimInterface
+{
+    std::wstring path;
+    WORD vendorId = 0;
+    WORD productId = 0;
+    USHORT inputReportLength = 0;  // report id included
+    USHORT outputReportLength = 0; // report id included
+    bool failPreparsedData = false; // HidD_GetPreparsedData fails
+    bool failCaps = false;          // HidP_GetCaps fails
+};
+
+class CSimRegistry
+{
+public:
+    static void Add(const SimInterface& entry);
+    static void Remove(const std::wstring& path);
+    static std::vector<SimInterface> Snapshot(); // in the order added
+    static bool Find(const wchar_t* path, SimInterface* entry); // path compared without regard to case
+};

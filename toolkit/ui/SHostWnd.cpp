@@ -1,5 +1,6 @@
 #include "SHostWnd.h"
 #include "SAttrParse.h"
+#include "SButton.h"
 #include "SUiApplication.h"
 
 #include <commctrl.h>
@@ -522,6 +523,30 @@ void SHostWnd::OnHostDestroy()
     m_bUpdatePending = FALSE;
 }
 
+// --- accelerators ---
+
+BOOL SHostWnd::ClickAccelerator(UINT vk)
+{
+    DWORD mods = (GetKeyState(VK_CONTROL) < 0 ? MOD_CONTROL : 0) | (GetKeyState(VK_SHIFT) < 0 ? MOD_SHIFT : 0) |
+                 (GetKeyState(VK_MENU) < 0 ? MOD_ALT : 0);
+    DWORD accel = MAKELONG(vk, mods);
+    std::vector<SWindow*> stack = {this};
+    while (!stack.empty())
+    {
+        SWindow* w = stack.back();
+        stack.pop_back();
+        if (!w->IsVisible() || w->IsDisabled()) continue;
+        if (SButton* b = sobj_cast<SButton>(w))
+            if (b->GetAccel() && b->GetAccel() == accel)
+            {
+                b->Click();
+                return TRUE;
+            }
+        for (SWindow* c : w->m_children) stack.push_back(c);
+    }
+    return FALSE;
+}
+
 // --- the host's message map ---
 
 BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, DWORD dwMsgMapID)
@@ -591,6 +616,7 @@ BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
             f->m_bMsgHandled = old;
             if (handled) return TRUE;
         }
+        if (uMsg == WM_KEYDOWN && ClickAccelerator((UINT)wParam)) return TRUE;
         if (uMsg == WM_KEYDOWN && OnHostKey((UINT)wParam)) return TRUE;
         return uMsg == WM_KEYDOWN;
     }

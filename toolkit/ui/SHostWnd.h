@@ -88,6 +88,8 @@ protected:
     virtual HRESULT ApplyHostAttribute(const SStringW& name, const SStringW& value);
     // Keys the focused window did not take (Escape, Return...); true when used.
     virtual BOOL OnHostKey(UINT vk) { return FALSE; }
+    // Clicks the visible, enabled button whose "accel" is the key with the modifiers held now.
+    BOOL ClickAccelerator(UINT vk);
     void OnHostSize(int cx, int cy);
     void OnHostPaint();
     void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
@@ -103,7 +105,7 @@ protected:
     pugi::xml_document m_xmlLayout;
     SStringW m_strHostTrCtx;
     SStringW m_strTitle;
-    SLayoutSize m_szLayoutW{(float)SLayoutSize::SIZE_WRAP_CONTENT}, m_szLayoutH{(float)SLayoutSize::SIZE_WRAP_CONTENT};
+    SLayoutSize m_szLayoutW{0.0f}, m_szLayoutH{0.0f}; // -1: follows its content
     SStringW m_strBigIcon, m_strSmallIcon;
     BOOL m_bTranslucent;
     BOOL m_bAppMain;

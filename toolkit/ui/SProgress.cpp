@@ -105,6 +105,7 @@ SSliderBar::SSliderBar()
       m_strThumbSkin(L"_skin.sys.sliderthumb")
 {
     m_bFocusable = TRUE;
+    m_evtSet.RegisterEvent<EventSliderPos>();
     m_strBkSkin = L"_skin.sys.slider.rail";
     m_strPosSkin = L"_skin.sys.slider.pos";
 }

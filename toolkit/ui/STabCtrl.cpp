@@ -22,6 +22,7 @@ BOOL STabPage::RetranslateTexts()
 STabCtrl::STabCtrl() : m_nCurSel(0), m_tabHeight(24.0f, SLayoutSize::dp), m_tabWidth(80.0f, SLayoutSize::dp), m_strItemSkin(L"_skin.sys.tab.item")
 {
     m_style.m_nAlign = DT_CENTER;
+    m_evtSet.RegisterEvent<EventTabSelChanged>();
 }
 
 HRESULT STabCtrl::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bLoading)

@@ -20,16 +20,16 @@ namespace {
 SUiApplication* g_pUiApp = nullptr;
 }
 
-SUiApplication::SUiApplication(HINSTANCE hInst, LPCWSTR pszHostClassName)
-    : m_hInst(hInst ? hInst : GetModuleHandleW(nullptr)), m_strHostClass(pszHostClassName ? pszHostClassName : L"SOUIHOST"),
+SUiApplication::SUiApplication(SApplication* pApp)
+    : m_pApp(pApp), m_hInst(pApp->GetInstance() ? pApp->GetInstance() : GetModuleHandleW(nullptr)),
+      m_strHostClass(pApp->GetHostClassName() && *pApp->GetHostClassName() ? pApp->GetHostClassName() : L"SOUIHOST"),
       m_gdiplusToken(0), m_pTrMgr(nullptr)
 {
     Gdiplus::GdiplusStartupInput input;
     Gdiplus::GdiplusStartup(&m_gdiplusToken, &input, nullptr);
     g_pUiApp = this;
     CSimpleWnd::RegisterSimpleWndClass(m_hInst, m_strHostClass);
-    SUiDef::Instance().SetFactoryMgr(this);
-    RegisterToolkitClasses();
+    SUiDef::Instance().SetFactoryMgr(pApp);
 }
 
 SUiApplication::~SUiApplication()
@@ -63,25 +63,25 @@ SStringW SUiApplication::Tr(const SStringW& src, const SStringW& ctx)
     return g_pUiApp->m_pTrMgr->Tr(src, ctx);
 }
 
-void SUiApplication::RegisterToolkitClasses()
+void SObjectDefaultRegister::RegisterObjects(SObjectFactoryMgr* m) const
 {
-    TplRegisterFactory<SWindow>();
-    TplRegisterFactory<SStatic>();
-    TplRegisterFactory<SCaption>();
-    TplRegisterFactory<SButton>();
-    TplRegisterFactory<SImageButton>();
-    TplRegisterFactory<SImageWnd>();
-    TplRegisterFactory<SCheckBox>();
-    TplRegisterFactory<SRadioBox>();
-    TplRegisterFactory<SProgress>();
-    TplRegisterFactory<SSliderBar>();
-    TplRegisterFactory<STabCtrl>();
-    TplRegisterFactory<STabPage>();
-    RegisterUiControls(*this);
-    TplRegisterFactory<SSkinImgList>();
-    TplRegisterFactory<SSkinImgFrame>();
-    TplRegisterFactory<SSkinColorRect>();
-    TplRegisterFactory<SSkinScrollbar>();
+    m->TplRegisterFactory<SWindow>();
+    m->TplRegisterFactory<SStatic>();
+    m->TplRegisterFactory<SCaption>();
+    m->TplRegisterFactory<SButton>();
+    m->TplRegisterFactory<SImageButton>();
+    m->TplRegisterFactory<SImageWnd>();
+    m->TplRegisterFactory<SCheckBox>();
+    m->TplRegisterFactory<SRadioBox>();
+    m->TplRegisterFactory<SProgress>();
+    m->TplRegisterFactory<SSliderBar>();
+    m->TplRegisterFactory<STabCtrl>();
+    m->TplRegisterFactory<STabPage>();
+    RegisterUiControls(*m);
+    m->TplRegisterFactory<SSkinImgList>();
+    m->TplRegisterFactory<SSkinImgFrame>();
+    m->TplRegisterFactory<SSkinColorRect>();
+    m->TplRegisterFactory<SSkinScrollbar>();
 }
 
 BOOL SUiApplication::LoadSystemNamedResource(IResProvider* pResProvider)
@@ -138,7 +138,7 @@ void SUiApplication::SetTranslator(STranslatorMgr* pTrMgr)
 
 SWindow* SUiApplication::CreateWindowByName(LPCWSTR pszTag) const
 {
-    IObject* obj = CreateObject(SObjectInfo(pszTag, OT_WINDOW));
+    IObject* obj = m_pApp->CreateObject(SObjectInfo(pszTag, OT_WINDOW));
     SWindow* wnd = sobj_cast<SWindow>(obj);
     if (!wnd)
     {

@@ -1,8 +1,14 @@
 #pragma once
-// The visual services of the toolkit's application object: factories of the toolkit's own
-// window and skin classes, resource providers with the user-interface definition, system
-// resources, named ids, the translator manager, the message-box template, the host window class
-// and the message loop. GDI+ is started for the object's life.
+// The visual half of the toolkit's application object (SApplication): resource providers with
+// the user-interface definition, system resources, named ids, the translator manager, the
+// host window class and the message loop. SObjectDefaultRegister registers the toolkit's own
+// window and skin classes and creates this part; GDI+ is started for the part's life.
+//
+//   SApplication* app = new SApplication(renderFactory, hInst, L"HostClass", SObjectDefaultRegister());
+//   SUiApplication* ui = SUiApplication::getSingletonPtr();
+//   ui->LoadSystemNamedResource(sysProvider); ui->GetResProviderMgr()->AddResProvider(p, L"uidef:xml_init");
+#include "ISystemObjectRegister.h"
+#include "SApplication.h"
 #include "SNamedID.h"
 #include "SObjectFactoryMgr.h"
 #include "SResProviderMgr.h"
@@ -14,11 +20,11 @@ namespace SOUI {
 
 class SWindow;
 
-class SUiApplication : public SObjectFactoryMgr
+class SUiApplication : public IAppUiPart
 {
 public:
-    // Registers the host window class (no class name: "SOUIHOST") and the toolkit's classes.
-    SUiApplication(HINSTANCE hInst, LPCWSTR pszHostClassName = nullptr);
+    // Registers the application's host window class.
+    explicit SUiApplication(SApplication* pApp);
     ~SUiApplication() override;
 
     static SUiApplication* getSingletonPtr();
@@ -27,6 +33,7 @@ public:
     // The translation of a text in a context through the installed translator manager.
     static SStringW Tr(const SStringW& src, const SStringW& ctx);
 
+    SApplication* GetApp() const { return m_pApp; }
     HINSTANCE GetModule() const { return m_hInst; }
     LPCWSTR GetHostClassName() const { return m_strHostClass; }
     SResProviderMgr* GetResProviderMgr() { return &m_resMgr; }
@@ -47,16 +54,25 @@ public:
 
     // Runs the message loop until WM_QUIT or until hMainWnd is destroyed; returns the exit code
     // (the main window of type "appMain" quits with 1 when it is destroyed).
-    int Run(HWND hMainWnd);
+    int Run(HWND hMainWnd) override;
 
 private:
-    void RegisterToolkitClasses();
-
+    SApplication* m_pApp;
     HINSTANCE m_hInst;
     SStringW m_strHostClass;
     ULONG_PTR m_gdiplusToken;
     SResProviderMgr m_resMgr;
     STranslatorMgr* m_pTrMgr;
+};
+
+// The toolkit's default class registration: its window classes (window, text, caption, button,
+// imgbtn, img, check, radio, progress, sliderbar, tabctrl, page, div, richedit, edit, combobox,
+// listview) and skin classes (imglist, imgframe, colorrect, scrollbar); it creates the visual
+// half of the application.
+struct SObjectDefaultRegister : ISystemObjectRegister
+{
+    void RegisterObjects(SObjectFactoryMgr* pFactoryMgr) const override;
+    IAppUiPart* CreateUiPart(SApplication* pApp) const override { return new SUiApplication(pApp); }
 };
 
 } // namespace SOUI

@@ -66,6 +66,12 @@ void SUiDef::LoadSkinDefs(pugi::xml_node node, pugi::xml_document& store)
     }
 }
 
+static int CALLBACK OnFontFound(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lp)
+{
+    *reinterpret_cast<bool*>(lp) = true;
+    return 0;
+}
+
 static SStringW PickInstalledFace(const SStringW& faces)
 {
     std::vector<SStringW> list = SplitString(faces, L',');
@@ -79,12 +85,7 @@ static SStringW PickInstalledFace(const SStringW& faces)
         lf.lfCharSet = DEFAULT_CHARSET;
         lstrcpynW(lf.lfFaceName, f, LF_FACESIZE);
         bool any = false;
-        EnumFontFamiliesExW(
-            hdc, &lf, [](const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM lp) -> int {
-                *reinterpret_cast<bool*>(lp) = true;
-                return 0;
-            },
-            reinterpret_cast<LPARAM>(&any), 0);
+        EnumFontFamiliesExW(hdc, &lf, OnFontFound, reinterpret_cast<LPARAM>(&any), 0);
         if (any)
         {
             found = f;

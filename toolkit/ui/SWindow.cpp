@@ -380,6 +380,17 @@ BOOL SWindow::FireEvent(EventArgs* pEvt)
     return pEvt->handled > 0;
 }
 
+BOOL SWindow::SubscribeEvent(int nEventId, const ISlotFunctor& slot)
+{
+    if (!m_evtSet.IsEventRegistered(nEventId))
+    {
+        SStringW name;
+        name.Format(L"event_%d", nEventId);
+        m_evtSet.RegisterEvent(nEventId, name);
+    }
+    return m_evtSet.Subscribe(nEventId, slot);
+}
+
 BOOL SWindow::FireCommand()
 {
     EventCmd evt(this);

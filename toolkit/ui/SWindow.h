@@ -118,7 +118,14 @@ public:
 
     // --- events ---
     SEventSet* GetEventSet() { return &m_evtSet; }
-    BOOL SubscribeEvent(int nEventId, const ISlotFunctor& slot) { return m_evtSet.Subscribe(nEventId, slot); }
+    // Subscribes to an event id of the window (an id the window does not know yet is registered).
+    BOOL SubscribeEvent(int nEventId, const ISlotFunctor& slot);
+    template <class E> BOOL SubscribeEvent(const ISlotFunctor& slot)
+    {
+        m_evtSet.RegisterEvent<E>();
+        return m_evtSet.Subscribe(E::EventID, slot);
+    }
+    BOOL UnsubscribeEvent(int nEventId, const ISlotFunctor& slot) { return m_evtSet.Unsubscribe(nEventId, slot); }
     // Hands the event to the window's subscribers and, while it bubbles, to the host's map.
     virtual BOOL FireEvent(EventArgs* pEvt);
     BOOL FireCommand();
@@ -173,7 +180,7 @@ public:
     virtual SIZE GetDesiredSize(int nParentWid, int nParentHei);
     // The content size without padding and border: the text for a plain window.
     virtual void MeasureContentSize(SIZE* psz, int nWidthLimit);
-    SWindow* HitTest(POINT pt); // the deepest visible window at the point (this when none below)
+    virtual SWindow* HitTest(POINT pt); // the deepest visible window at the point (this when none below)
 
     // --- painting ---
     void Invalidate();

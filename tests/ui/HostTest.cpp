@@ -1,0 +1,348 @@
+// Host windows built from layouts: events from real mouse and key messages, painted pixels,
+// translation switches, the message box, and GDI objects over repeated cycles.
+#include "UiFixture.h"
+
+#include "SButton.h"
+#include "SCheckBox.h"
+#include "SHostDialog.h"
+#include "SMessageBox.h"
+#include "SProgress.h"
+#include "STabCtrl.h"
+#include "SAttrParse.h"
+
+#include <string>
+#include <vector>
+
+using namespace SOUI;
+
+namespace {
+
+class HostTest : public UiFixture
+{
+};
+
+// Records the events a window raises, by name.
+struct EventLog
+{
+    std::vector<std::wstring> names;
+    bool On(EventArgs* e)
+    {
+        std::wstring who = e->nameFrom ? e->nameFrom : L"";
+        names.push_back(who + L":" + e->GetTypeName());
+        return false;
+    }
+};
+
+// A host that records the events reaching its event map.
+class RecordingHost : public SHostWnd
+{
+public:
+    std::vector<std::wstring> events;
+    BOOL ProcessEvent(EventArgs* e) override
+    {
+        if (e->GetObjectId() == EVT_CMD) events.push_back(std::wstring(e->nameFrom ? e->nameFrom : L"") + L":cmd");
+        return FALSE;
+    }
+};
+
+LPARAM Pt(int x, int y)
+{
+    return MAKELPARAM(x, y);
+}
+
+DWORD Argb(const IRenderTarget* rt, int x, int y)
+{
+    return rt->GetPixel(x, y);
+}
+
+TEST_F(HostTest, MouseAndKeyMessagesRaiseEventsInOrder)
+{
+    RecordingHost host;
+    host.SetLayoutId(L"LAYOUT:XML_MAIN");
+    ASSERT_TRUE(host.Create(nullptr, 0, 0, 0, 0));
+    host.ShowWindow(SW_SHOWNOACTIVATE);
+    Pump();
+    RECT wnd;
+    ::GetWindowRect(host.m_hWnd, &wnd);
+    EXPECT_EQ(200, wnd.right - wnd.left);
+    EXPECT_EQ(100, wnd.bottom - wnd.top);
+
+    SButton* btn = host.FindChildByName2<SButton>(L"btn");
+    ASSERT_TRUE(btn);
+    EventLog log;
+    btn->SubscribeEvent(EVT_LBUTTONDOWN, Subscriber(&EventLog::On, &log));
+    btn->SubscribeEvent(EVT_LBUTTONUP, Subscriber(&EventLog::On, &log));
+    btn->SubscribeEvent(EVT_CMD, Subscriber(&EventLog::On, &log));
+    btn->SubscribeEvent(EVT_MOUSE_HOVER, Subscriber(&EventLog::On, &log));
+    btn->SubscribeEvent(EVT_MOUSE_LEAVE, Subscriber(&EventLog::On, &log));
+
+    // Button at (10,10)-(60,30) in the host.
+    ::SendMessageW(host.m_hWnd, WM_MOUSEMOVE, 0, Pt(20, 15));
+    EXPECT_TRUE(btn->GetState() & WndState_Hover);
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, Pt(20, 15));
+    EXPECT_TRUE(btn->GetState() & WndState_PushDown);
+    EXPECT_TRUE(btn->IsFocused());
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONUP, 0, Pt(20, 15));
+    EXPECT_FALSE(btn->GetState() & WndState_PushDown);
+    ::SendMessageW(host.m_hWnd, WM_MOUSEMOVE, 0, Pt(150, 80));
+    EXPECT_FALSE(btn->GetState() & WndState_Hover);
+
+    std::vector<std::wstring> want = {L"btn:on_mouse_hover", L"btn:on_mouse_lbutton_down", L"btn:on_mouse_lbutton_up",
+                                      L"btn:on_command", L"btn:on_mouse_leave"};
+    EXPECT_EQ(want, log.names);
+    ASSERT_EQ(1u, host.events.size());
+    EXPECT_EQ(L"btn:cmd", host.events[0]);
+
+    // A press that is released outside is no click.
+    ::SendMessageW(host.m_hWnd, WM_MOUSEMOVE, 0, Pt(20, 15));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, Pt(20, 15));
+    ::SendMessageW(host.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, Pt(150, 80));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONUP, 0, Pt(150, 80));
+    EXPECT_EQ(1u, host.events.size());
+
+    // Space on the focused button clicks it; Tab moves the focus to the check box, whose space
+    // toggles it.
+    btn->SetFocus();
+    ::SendMessageW(host.m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    ::SendMessageW(host.m_hWnd, WM_KEYUP, VK_SPACE, 0);
+    EXPECT_EQ(2u, host.events.size());
+    SCheckBox* chk = host.FindChildByName2<SCheckBox>(L"chk");
+    ASSERT_TRUE(chk);
+    ::SendMessageW(host.m_hWnd, WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_TRUE(chk->IsFocused());
+    ::SendMessageW(host.m_hWnd, WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_TRUE(chk->IsChecked());
+    // A click toggles it back.
+    ::SendMessageW(host.m_hWnd, WM_MOUSEMOVE, 0, Pt(75, 15));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, Pt(75, 15));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONUP, 0, Pt(75, 15));
+    EXPECT_FALSE(chk->IsChecked());
+
+    // An accelerator clicks its button wherever the focus is.
+    btn->SetAttribute(L"accel", L"F5");
+    size_t beforeAccel = host.events.size();
+    ::SendMessageW(host.m_hWnd, WM_KEYDOWN, VK_F5, 0);
+    ASSERT_EQ(beforeAccel + 1, host.events.size());
+    EXPECT_EQ(L"btn:cmd", host.events.back());
+
+    // A disabled button takes no click.
+    btn->EnableWindow(FALSE);
+    size_t before = host.events.size();
+    ::SendMessageW(host.m_hWnd, WM_MOUSEMOVE, 0, Pt(20, 15));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, Pt(20, 15));
+    ::SendMessageW(host.m_hWnd, WM_LBUTTONUP, 0, Pt(20, 15));
+    EXPECT_EQ(before, host.events.size());
+    host.DestroyWindow();
+}
+
+TEST_F(HostTest, PaintedPixelsFollowTheLayout)
+{
+    std::unique_ptr<SHostWnd> host = MakeHost(
+        L"<SOUI width='100' height='60' translucent='1'><root>"
+        L"<window pos='0,0,-0,-0' colorBkgnd='#ff000080'/>"
+        L"<window name='blue' pos='10,10,50,30' colorBkgnd='#0000ff'/>"
+        L"<window name='hole' pos='60,10,70,20' colorBkgnd='#ffffff00'/>"
+        L"<progress name='p' pos='0,40,100,60' bkgndSkin='skin_green' posSkin='skin_green' value='50'/>"
+        L"</root></SOUI>");
+    host->UpdateHost();
+    IRenderTarget* rt = host->GetRenderTarget();
+    EXPECT_EQ(0xFF0000FFu, Argb(rt, 20, 20));   // premultiplied BGRA: blue
+    EXPECT_EQ(0x80800000u, Argb(rt, 5, 5));     // half-transparent red, premultiplied
+    EXPECT_EQ(0x80800000u, Argb(rt, 65, 15));   // a colour with alpha 0 draws nothing
+    EXPECT_EQ(0xFF00FF00u, Argb(rt, 10, 50));   // progress background
+    // At scale 200 dp sizes double, pixel sizes stay.
+    SWindow* blue = host->FindChildByName(L"blue");
+    blue->SetAttribute(L"pos", L"10dp,10dp,20dp,20dp");
+    host->SDispatchMessage(UM_SETSCALE, 200);
+    host->UpdateHost();
+    EXPECT_EQ(0xFF0000FFu, Argb(rt, 39, 39));
+    EXPECT_EQ(0x80800000u, Argb(rt, 41, 35));
+    host->DestroyWindow();
+}
+
+TEST_F(HostTest, RenderTargetLendsItsPixelsToGdi)
+{
+    SAutoRefPtr<IRenderTarget> rt;
+    rt.Attach(CreateRenderTarget(40, 40));
+    RECT all = {0, 0, 40, 40};
+    rt->FillSolidRect(&all, 0xFFFFFFFF);
+    HDC hdc = rt->GetDC();
+    RECT r = {5, 5, 15, 15};
+    HBRUSH br = CreateSolidBrush(RGB(0, 0, 0));
+    FillRect(hdc, &r, br); // black through GDI stays opaque
+    DeleteObject(br);
+    rt->ReleaseDC(hdc);
+    EXPECT_EQ(0xFF000000u, rt->GetPixel(10, 10));
+    EXPECT_EQ(0xFFFFFFFFu, rt->GetPixel(20, 20));
+    // Pens, brushes and round shapes: the centre of an anti-aliased ellipse is solid.
+    SAutoRefPtr<IBrush> brush;
+    rt->CreateSolidColorBrush(RGBA(255, 0, 0, 255), &brush);
+    rt->SelectObject(brush);
+    RECT e = {20, 20, 40, 40};
+    rt->FillEllipse(&e);
+    EXPECT_EQ(0xFFFF0000u, rt->GetPixel(30, 30));
+    SAutoRefPtr<IPen> pen;
+    rt->CreatePen(PS_SOLID, RGBA(0, 255, 0, 255), 2, &pen);
+    rt->SelectObject(pen);
+    RECT frame = {0, 20, 20, 40};
+    rt->DrawRectangle(&frame);
+    EXPECT_EQ(0xFF00FF00u, rt->GetPixel(1, 30));
+    EXPECT_EQ(0xFFFFFFFFu, rt->GetPixel(10, 30));
+    // Clipping limits drawing.
+    RECT clip = {0, 0, 10, 40};
+    rt->PushClipRect(&clip);
+    RECT fill = {0, 0, 40, 5};
+    rt->FillSolidRect(&fill, 0xFF0000FF);
+    rt->PopClip();
+    EXPECT_EQ(0xFFFF0000u, rt->GetPixel(5, 2));
+    EXPECT_EQ(0xFFFFFFFFu, rt->GetPixel(20, 2));
+}
+
+TEST_F(HostTest, LanguageMessageRetranslatesVisibleTexts)
+{
+    InstallLanguage(L"cn");
+    std::unique_ptr<SHostWnd> host(new SHostWnd(L"layout:xml_main"));
+    ASSERT_TRUE(host->Create(nullptr, 0, 0, 0, 0));
+    SWindow* txt = host->FindChildByName(L"txt");
+    SWindow* btn = host->FindChildByName(L"btn");
+    EXPECT_EQ(SStringW(L"未联机"), txt->GetWindowText());  // context of the host
+    EXPECT_EQ(SStringW(L"关闭"), btn->GetWindowText());    // no context
+    EXPECT_EQ(SStringW(L"Offline"), txt->GetWindowText(TRUE));
+    InstallLanguage(L"en");
+    EXPECT_EQ(1u, m_app->GetTranslator()->GetTranslatorCount()); // the switch retired "ch"
+    host->SDispatchMessage(UM_SETLANGUAGE);
+    EXPECT_EQ(SStringW(L"Off line"), txt->GetWindowText());
+    EXPECT_EQ(SStringW(L"Close"), btn->GetWindowText());
+    txt->SetWindowText(L"Offline"); // texts set by code translate too
+    EXPECT_EQ(SStringW(L"Off line"), txt->GetWindowText());
+    host->DestroyWindow();
+}
+
+// Posts a click on the message box's button, found by name, from a timer.
+struct BoxDriver
+{
+    static std::wstring s_button;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND box = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM lp) -> BOOL {
+            wchar_t title[64] = {};
+            GetWindowTextW(h, title, 64);
+            if (IsWindowVisible(h) && wcscmp(title, L"message") == 0) *reinterpret_cast<HWND*>(lp) = h;
+            return TRUE;
+        }, (LPARAM)&box);
+        if (!box) return;
+        SHostWnd* host = dynamic_cast<SHostWnd*>(reinterpret_cast<CSimpleWnd*>(GetWindowLongPtrW(box, GWLP_USERDATA)));
+        if (!host) return;
+        host->UpdateLayout();
+        KillTimer(nullptr, id);
+        if (s_button == L"escape")
+        {
+            PostMessageW(box, WM_KEYDOWN, VK_ESCAPE, 0);
+            return;
+        }
+        STabCtrl* tab = host->FindChildByName2<STabCtrl>(L"btnSwitch");
+        SWindow* b = tab ? tab->GetPage(tab->GetCurSel())->FindChildByName(s_button.c_str()) : nullptr;
+        if (!b || !b->IsVisible(TRUE))
+        {
+            PostMessageW(box, WM_CLOSE, 0, 0); // never leave the box open
+            return;
+        }
+        RECT rc = b->GetWindowRect();
+        LPARAM pt = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+        PostMessageW(box, WM_MOUSEMOVE, 0, pt);
+        PostMessageW(box, WM_LBUTTONDOWN, MK_LBUTTON, pt);
+        PostMessageW(box, WM_LBUTTONUP, 0, pt);
+    }
+};
+std::wstring BoxDriver::s_button;
+
+TEST_F(HostTest, MessageBoxReturnsTheChosenButton)
+{
+    struct Case
+    {
+        UINT type;
+        const wchar_t* press;
+        INT_PTR expected;
+    } cases[] = {
+        {MB_OK, L"button1st", IDOK},
+        {MB_YESNO, L"button2nd", IDNO},
+        {MB_YESNOCANCEL, L"button1st", IDYES},
+        {MB_ABORTRETRYIGNORE, L"button3rd", IDIGNORE},
+        {MB_OKCANCEL, L"escape", IDCANCEL},
+        {MB_OK, L"escape", IDOK},
+    };
+    for (const Case& c : cases)
+    {
+        BoxDriver::s_button = c.press;
+        UINT_PTR t = SetTimer(nullptr, 0, 50, BoxDriver::OnTimer);
+        INT_PTR r = SMessageBox(nullptr, L"Firmware Upgrade Success", L"Prompt", c.type, 150);
+        KillTimer(nullptr, t);
+        EXPECT_EQ(c.expected, r) << c.press;
+    }
+}
+
+struct Probe
+{
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND box = FindWindowW(nullptr, L"message");
+        if (!box) return;
+        KillTimer(nullptr, id);
+        SHostWnd* host = dynamic_cast<SHostWnd*>(reinterpret_cast<CSimpleWnd*>(GetWindowLongPtrW(box, GWLP_USERDATA)));
+        RECT rc;
+        ::GetWindowRect(box, &rc);
+        s_size = SIZE{rc.right - rc.left, rc.bottom - rc.top};
+        s_title = host ? host->FindChildByName(L"msgtitle")->GetWindowText() : SStringW();
+        PostMessageW(box, WM_CLOSE, 0, 0);
+    }
+    static SIZE s_size;
+    static SStringW s_title;
+};
+SIZE Probe::s_size;
+SStringW Probe::s_title;
+
+TEST_F(HostTest, MessageBoxTakesTheProgramTemplateAndScale)
+{
+    InstallLanguage(L"cn");
+    pugi::xml_document doc;
+    doc.load_string(L"<SOUI title='message' width='200dp' height='100dp' minSize='1,1' trCtx='messagebox'>"
+                    L"<buttonText ok='OK'/><root><text name='msgtitle' pos='0,0,-0,20'/><text name='msgtext' pos='0,20,-0,-30'/>"
+                    L"<tabctrl name='btnSwitch' pos='0,-30,-0,-0' tabHeight='0'><page size='-2,-2'>"
+                    L"<button name='button1st' pos='0,0,50,20'/></page></tabctrl></root></SOUI>");
+    EXPECT_FALSE(SMessageBoxImpl::SetMsgTemplate(doc.child(L"root")));
+    ASSERT_TRUE(SMessageBoxImpl::SetMsgTemplate(doc.child(L"SOUI")));
+    UINT_PTR t = SetTimer(nullptr, 0, 50, Probe::OnTimer);
+    INT_PTR r = SMessageBox(nullptr, L"text", L"Prompt", MB_OKCANCEL, 150);
+    KillTimer(nullptr, t);
+    EXPECT_EQ(IDCANCEL, r);
+    EXPECT_EQ(300, Probe::s_size.cx);
+    EXPECT_EQ(150, Probe::s_size.cy);
+    EXPECT_EQ(SStringW(L"提示"), Probe::s_title);
+    SMessageBoxImpl::SetMsgTemplate(pugi::xml_node()); // refused: the template stays
+}
+
+TEST_F(HostTest, GdiObjectsStayFlatOverCreatePaintDestroyCycles)
+{
+    auto cycle = [this]() {
+        std::unique_ptr<SHostWnd> host(new SHostWnd(L"LAYOUT:XML_MAIN"));
+        host->Create(nullptr, 0, 0, 0, 0);
+        host->ShowWindow(SW_SHOWNOACTIVATE);
+        host->FindChildByName(L"txt")->SetWindowText(L"changing text");
+        host->FindChildByName2<SProgress>(L"prog")->SetValue(40);
+        host->UpdateHost();
+        Pump(20);
+        host->DestroyWindow();
+        Pump(20);
+    };
+    for (int i = 0; i < 3; ++i) cycle(); // warm the pools
+    DWORD gdi0 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    DWORD user0 = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    for (int i = 0; i < 20; ++i) cycle();
+    DWORD gdi1 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    DWORD user1 = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+    EXPECT_LE(gdi1, gdi0 + 2);
+    EXPECT_LE(user1, user0 + 2);
+}
+
+} // namespace

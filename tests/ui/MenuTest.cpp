@@ -1,0 +1,121 @@
+// Popup menus from "SMENU:" resources driven by posted keys and mouse messages.
+#include "UiFixture.h"
+
+#include "SMenuEx.h"
+
+#include <vector>
+
+using namespace SOUI;
+
+namespace {
+
+class CommandHost : public SHostWnd
+{
+public:
+    std::vector<WPARAM> commands;
+    BOOL HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, DWORD id) override
+    {
+        if (uMsg == WM_COMMAND)
+        {
+            commands.push_back(wParam);
+            return TRUE;
+        }
+        return SHostWnd::HandleWindowMessage(hWnd, uMsg, wParam, lParam, lResult, id);
+    }
+};
+
+struct Driver
+{
+    static SMenuEx* s_menu;
+    static std::vector<UINT> s_keys;
+    static int s_clickItem; // index of the root item to click, -1 for keys
+    static SIZE s_popupSize;
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
+    {
+        HWND popup = s_menu->GetPopupHwnd();
+        if (!popup) return;
+        KillTimer(nullptr, id);
+        RECT rc;
+        GetWindowRect(popup, &rc);
+        s_popupSize = SIZE{rc.right - rc.left, rc.bottom - rc.top};
+        if (s_clickItem >= 0)
+        {
+            // Items start below the 1 px margin; each is 20dp high.
+            int h = (s_popupSize.cy - 2) / (int)s_menu->GetItemCount();
+            LPARAM pt = MAKELPARAM(10, 1 + h * s_clickItem + h / 2);
+            PostMessageW(popup, WM_MOUSEMOVE, 0, pt);
+            PostMessageW(popup, WM_LBUTTONUP, 0, pt);
+            return;
+        }
+        for (UINT k : s_keys) PostMessageW(popup, WM_KEYDOWN, k, 0);
+    }
+};
+SMenuEx* Driver::s_menu;
+std::vector<UINT> Driver::s_keys;
+int Driver::s_clickItem = -1;
+SIZE Driver::s_popupSize;
+
+class MenuTest : public UiFixture
+{
+protected:
+    UINT Run(SMenuEx& menu, UINT flags, HWND owner, int scale)
+    {
+        Driver::s_menu = &menu;
+        UINT_PTR t = SetTimer(nullptr, 0, 30, Driver::OnTimer);
+        UINT r = menu.TrackPopupMenu(flags, 100, 100, owner, scale);
+        KillTimer(nullptr, t);
+        return r;
+    }
+};
+
+TEST_F(MenuTest, KeysChooseASubMenuItemAndTheOwnerGetsItsCommand)
+{
+    CommandHost owner;
+    owner.Create(nullptr, 0, 0, 50, 50);
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"smenu:menu_test"));
+    SMenuExItem* lang = menu.GetMenuItem(30);
+    ASSERT_TRUE(lang && lang->GetSubMenu());
+    SMenuExItem* en = lang->GetSubMenu()->GetMenuItem(32);
+    ASSERT_TRUE(en);
+    EXPECT_EQ(S_OK, en->SetAttribute(L"check", L"1"));
+    EXPECT_TRUE(menu.GetMenuItem(32)->IsChecked());
+    EXPECT_FALSE(menu.GetMenuItem(31)->IsChecked());
+    EXPECT_TRUE(menu.GetMenuItem(99) == nullptr);
+
+    Driver::s_clickItem = -1;
+    Driver::s_keys = {VK_DOWN, VK_RIGHT, VK_DOWN, VK_RETURN};
+    EXPECT_EQ((UINT)TRUE, Run(menu, 0, owner.m_hWnd, 150));
+    ASSERT_EQ(1u, owner.commands.size());
+    EXPECT_EQ(MAKEWPARAM(32, 0), owner.commands[0]);
+    EXPECT_EQ(62, Driver::s_popupSize.cy); // two items of 20dp at 150 and a 1 px margin each side
+
+    // Escape closes without a choice: the owner still hears 65535.
+    Driver::s_keys = {VK_ESCAPE};
+    Run(menu, 0, owner.m_hWnd, 100);
+    ASSERT_EQ(2u, owner.commands.size());
+    EXPECT_EQ(MAKEWPARAM(0xFFFF, 0), owner.commands[1]);
+    owner.DestroyWindow();
+}
+
+TEST_F(MenuTest, AClickReturnsTheCommandWhenAsked)
+{
+    CommandHost owner;
+    owner.Create(nullptr, 0, 0, 50, 50);
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"SMENU:MENU_TEST"));
+    Driver::s_clickItem = 1; // "About"
+    EXPECT_EQ(40u, Run(menu, TPM_RETURNCMD, owner.m_hWnd, 100));
+    EXPECT_TRUE(owner.commands.empty()); // TPM_RETURNCMD sends nothing
+    Driver::s_clickItem = -1;
+    owner.DestroyWindow();
+}
+
+TEST_F(MenuTest, AMissingMenuPopsUpNothing)
+{
+    SMenuEx menu;
+    EXPECT_FALSE(menu.LoadMenu(L"smenu:no_such_menu"));
+    EXPECT_EQ(0u, menu.TrackPopupMenu(TPM_RETURNCMD, 0, 0, nullptr, 100));
+}
+
+} // namespace

@@ -12,6 +12,8 @@
 #include "SLog4zManager.h"
 #include "SMessageBox.h"
 #include "SNotifyCenter.h"
+#include "SApplication.h"
+#include "SRenderFactory.h"
 #include "SResProvider.h"
 #include "SUiApplication.h"
 
@@ -25,6 +27,14 @@ namespace {
 const wchar_t kProgramName[] = L"Varnhold";
 const wchar_t kHostClassName[] = L"444A69AB-1105-4934-8711-1481CB19650C";
 
+// The device link's notifications reach the application through this listener.
+struct CAppConnectionListener : IDeviceConnectionListener
+{
+    void OnConnectDevice() override { CAudioEffectApp::OnConnectDevice(); }
+    void OnDisconnectDevice() override { CAudioEffectApp::OnDisconnectDevice(); }
+};
+CAppConnectionListener g_connectionListener;
+
 void PostConnectEvent(int nStatus)
 {
     EvenDeviceConnectStatu* pEvt = new EvenDeviceConnectStatu(nullptr);
@@ -37,7 +47,7 @@ void PostConnectEvent(int nStatus)
 
 CAudioEffectApp::CAudioEffectApp()
     : m_pSouiApp(nullptr), m_pNotifyCenter(nullptr), m_ini(true /*UTF-8*/, false, false), m_hInstance(nullptr),
-      m_pMainDlg(nullptr), m_pDeviceManager(nullptr), m_pLogMgr(nullptr), m_bAppDataFallback(false), m_nLang(0)
+      m_pMainDlg(nullptr), m_pDeviceManager(nullptr), m_bAppDataFallback(false), m_nLang(0)
 {
     m_ini.SetSpaces(true);
     InitAppDataDir();
@@ -82,14 +92,13 @@ bool CAudioEffectApp::SaveLanguage(int nLang)
 int CAudioEffectApp::InitDeviceManager()
 {
     m_pDeviceManager = new CDeviceManager();
-    m_pDeviceManager->SetConnectionListener(&CAudioEffectApp::OnConnectDevice, &CAudioEffectApp::OnDisconnectDevice);
+    m_pDeviceManager->SetConnectionListener(&g_connectionListener);
     if (!m_pDeviceManager->StartRecvThread()) {
         DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "The device receive thread did not start");
         return 0;
     }
     m_controller.SetDeviceManager(m_pDeviceManager);
-    if (m_pDeviceManager->EnumDevices() <= 0) return 1;
-    m_pDeviceManager->ConnectDevice(m_pDeviceManager->m_szDevicePaths[0]);
+    m_pDeviceManager->ConnectFirstIfNone();
     return 1;
 }
 
@@ -145,14 +154,21 @@ BOOL CAudioEffectApp::InitUI()
     const std::wstring exeFolder = ExecutableFolder();
     if (!exeFolder.empty()) SetCurrentDirectoryW(exeFolder.c_str());
 
-    m_pSouiApp = new SOUI::SUiApplication(m_hInstance, kHostClassName);
+    SOUI::SAutoRefPtr<SOUI::SRenderFactory_GDIP> renderFactory;
+    renderFactory.Attach(new SOUI::SRenderFactory_GDIP());
+    SOUI::SAutoRefPtr<SOUI::SImgDecoderFactory_GDIP> decoderFactory;
+    decoderFactory.Attach(new SOUI::SImgDecoderFactory_GDIP());
+    renderFactory->SetImgDecoderFactory(decoderFactory);
+    m_pSouiApp = new SOUI::SApplication(renderFactory, m_hInstance, kHostClassName, SOUI::SObjectDefaultRegister());
     SOUI::RegisterProgramControls(m_pSouiApp);
+    SOUI::SUiApplication* ui = SOUI::SUiApplication::getSingletonPtr();
+    if (!ui) return FALSE;
 
     {
         SOUI::SAutoRefPtr<SOUI::SResProviderPE> sysProvider;
         sysProvider.Attach(new SOUI::SResProviderPE());
         sysProvider->Init(reinterpret_cast<WPARAM>(m_hInstance), 0);
-        m_pSouiApp->LoadSystemNamedResource(sysProvider);
+        ui->LoadSystemNamedResource(sysProvider);
     }
 
     SOUI::SAutoRefPtr<SOUI::SResProviderPE> provider;
@@ -161,8 +177,8 @@ BOOL CAudioEffectApp::InitUI()
         MessageBoxW(nullptr, L"\u521D\u59CB\u5316\u754C\u9762\u8D44\u6E90\u5931\u8D25", L"ERROR", MB_OK);
         return FALSE;
     }
-    m_pSouiApp->InitXmlNamedID(g_namedIdTable, kNamedIdCount, TRUE);
-    m_pSouiApp->GetResProviderMgr()->AddResProvider(provider, L"uidef:xml_init");
+    ui->InitXmlNamedID(g_namedIdTable, kNamedIdCount, TRUE);
+    ui->GetResProviderMgr()->AddResProvider(provider, L"uidef:xml_init");
 
     // The logger writes into "log" under the program folder; without one it keeps no files and
     // its lines go to the debugger output only.
@@ -173,10 +189,7 @@ BOOL CAudioEffectApp::InitUI()
         const std::string folder = ToAnsi(m_strAppDataDir.c_str()) + "\\log\\";
         logger->SetLoggerPath(0, folder.c_str());
         if (mainId >= 0) logger->SetLoggerPath(mainId, folder.c_str());
-        if (logger->Start()) {
-            m_pLogMgr = logger.Detach();
-            SOUI::SetAppLogMgr(m_pLogMgr);
-        }
+        if (logger->Start()) m_pSouiApp->SetLogManager(logger);
     }
     if (m_strAppDataDir.IsEmpty())
         DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "No program folder: settings, logs and crash dumps are not kept");
@@ -188,9 +201,9 @@ BOOL CAudioEffectApp::InitUI()
 
     SOUI::SAutoRefPtr<SOUI::STranslatorMgr> trMgr;
     trMgr.Attach(new SOUI::STranslatorMgr());
-    m_pSouiApp->SetTranslator(trMgr);
+    ui->SetTranslator(trMgr);
     pugi::xml_document langDoc;
-    if (m_pSouiApp->LoadXmlDocment(langDoc, m_nLang == 0 ? L"cn" : L"en", L"translator")) {
+    if (ui->LoadXmlDocment(langDoc, m_nLang == 0 ? L"cn" : L"en", L"translator")) {
         SOUI::SAutoRefPtr<SOUI::STranslator> translator;
         if (trMgr->CreateTranslator(&translator) && translator->Load(langDoc.child(L"language"))) {
             trMgr->SetLanguage(translator->name());
@@ -199,7 +212,7 @@ BOOL CAudioEffectApp::InitUI()
     }
 
     pugi::xml_document msgBox;
-    if (m_pSouiApp->LoadXmlDocment(msgBox, L"XML_MSGBOX", L"LAYOUT"))
+    if (ui->LoadXmlDocment(msgBox, L"XML_MSGBOX", L"LAYOUT"))
         SOUI::SMessageBoxImpl::SetMsgTemplate(msgBox.child(L"SOUI"));
     return TRUE;
 }
@@ -221,11 +234,11 @@ int CAudioEffectApp::Run()
         ::SendMessageW(hWnd, WM_INITDIALOG, 0, 0);
         dlg.CenterWindow(hWnd);
         dlg.ShowWindow(SW_SHOWNORMAL);
-        RegisterHidNotification(hWnd);
+        if (m_pDeviceManager) m_pDeviceManager->RegisterDeviceNotify(hWnd);
         code = m_pSouiApp->Run(hWnd);
         if (dlg.IsWindow()) dlg.DestroyWindow();
         m_pMainDlg = nullptr;
-        RegisterHidNotification(nullptr);
+        if (m_pDeviceManager) m_pDeviceManager->RegisterDeviceNotify(nullptr);
     }
     return code;
 }
@@ -239,11 +252,6 @@ void CAudioEffectApp::Uninit()
     if (m_pNotifyCenter) {
         delete m_pNotifyCenter;
         m_pNotifyCenter = nullptr;
-    }
-    if (m_pLogMgr) {
-        SOUI::SetAppLogMgr(nullptr);
-        m_pLogMgr->Release(); // writes what is queued and joins the writer thread
-        m_pLogMgr = nullptr;
     }
     if (m_pSouiApp) {
         delete m_pSouiApp;

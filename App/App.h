@@ -11,9 +11,8 @@
 #include "SString.h"
 
 namespace SOUI {
-class SUiApplication;
+class SApplication;
 class SNotifyCenter;
-struct ILogMgr;
 } // namespace SOUI
 class CDeviceManager;
 class CMainDlg;
@@ -51,14 +50,13 @@ public:
     // Stores the language in the settings and writes the file; false when it was not written.
     bool SaveLanguage(int nLang);
 
-    SOUI::SUiApplication* m_pSouiApp;
+    SOUI::SApplication* m_pSouiApp;
     SOUI::SNotifyCenter* m_pNotifyCenter;
     CSingleInstance m_singleInstance;
     CSettingsIni m_ini;
     HINSTANCE m_hInstance;
     CMainDlg* m_pMainDlg;
     CDeviceManager* m_pDeviceManager;
-    SOUI::ILogMgr* m_pLogMgr; // the toolkit's logger component while it runs
     SOUI::SStringW m_strAppDataDir;
     bool m_bAppDataFallback; // the program folder is not under the local application data
     int m_nLang;

@@ -65,7 +65,10 @@ BOOL CMainDlg::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
 
     if (uMsg == WM_DPICHANGED) SOUI::SDpiHandler<CMainDlg>::HandleWindowMessage(hWnd, uMsg, wParam, lParam, lResult, 0);
 
-    if (SOUI::SHostWnd::HandleWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID)) return TRUE;
+    if (SOUI::SHostWnd::HandleWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID)) {
+        if (uMsg == WM_SIZE && wParam != SIZE_MINIMIZED) FitRootToClient(LOWORD(lParam), HIWORD(lParam));
+        return TRUE;
+    }
 
     LRESULT reflected = 0;
     if (SOUI::CSimpleWnd::ReflectNotifications(uMsg, wParam, lParam, reflected)) {
@@ -134,6 +137,15 @@ void CMainDlg::SetScale(int nScale)
     const int x = (GetSystemMetrics(SM_CXFULLSCREEN) - w) / 2;
     const int y = (GetSystemMetrics(SM_CYFULLSCREEN) - h) / 2;
     ::SetWindowPos(m_hWnd, nullptr, x, y, w, h, SWP_NOZORDER);
+}
+
+void CMainDlg::FitRootToClient(int cx, int cy)
+{
+    // A layered window can still report its old client size while WM_SIZE announces the new
+    // one, and the host lays its tree out from the reported size; the tree must fill the window.
+    const RECT rc = {0, 0, cx, cy};
+    const RECT now = GetWindowRect();
+    if (!EqualRect(&rc, &now)) Move(&rc);
 }
 
 void CMainDlg::ApplyDpiScale(WORD nScale, const RECT*)

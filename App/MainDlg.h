@@ -38,6 +38,8 @@ public:
     LRESULT OnRestore();
 
 private:
+    void FitRootToClient(int cx, int cy);
+
     BOOL m_bHandled;
     BOOL m_bInitDone;
     CUIEventHandler m_uiHandler;

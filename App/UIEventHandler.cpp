@@ -10,6 +10,7 @@
 #include "MainDlg.h"
 #include "MessagePump.h"
 #include "ParseVidPid.h"
+#include "SMenuEx.h"
 #include "SMessageBox.h"
 #include "SNotifyCenter.h"
 #include "SProgress.h"
@@ -266,13 +267,25 @@ int CUIEventHandler::ShowMessage(const SOUI::SStringW& text)
 
 void CUIEventHandler::ShowMainMenu()
 {
-    // The menu arrives with the toolkit's popup menus.
+    SOUI::SMenuEx menu;
+    if (!menu.LoadMenu(L"smenu:menu_main")) return;
+    if (SOUI::SMenuExItem* language = menu.GetMenuItem(ID_MENU_LANGUAGE)) {
+        if (SOUI::SMenuEx* sub = language->GetSubMenu()) {
+            if (theApp.m_nLang != 0) theApp.m_nLang = 1;
+            if (SOUI::SMenuExItem* item = sub->GetMenuItem(ID_MENU_LANG_CHS + theApp.m_nLang))
+                item->SetAttribute(L"check", L"1", FALSE);
+        }
+    }
+    POINT pt = {};
+    GetCursorPos(&pt);
+    // A choice comes back as WM_COMMAND to the main window before this returns.
+    menu.TrackPopupMenu(0, pt.x, pt.y, m_hWnd, g_dpiScale.m_nScale);
 }
 
 void CUIEventHandler::OnCommand(UINT uNotifyCode, int nID, HWND)
 {
     if (uNotifyCode != 0 || (nID != ID_MENU_LANG_CHS && nID != ID_MENU_LANG_ENG)) return;
-    SOUI::SUiApplication* app = SOUI::SUiApplication::getSingletonPtr();
+    SOUI::SUiApplication* app = SOUI::SUiApplication::getSingletonPtr(); // the toolkit's visual half
     SOUI::STranslatorMgr* trMgr = app ? app->GetTranslator() : nullptr;
     theApp.m_nLang = nID - ID_MENU_LANG_CHS;
     theApp.SaveLanguage(theApp.m_nLang);
@@ -300,8 +313,17 @@ void CUIEventHandler::OnTimer(UINT_PTR idEvent)
 LRESULT CUIEventHandler::OnTrayNotify(UINT, WPARAM, LPARAM lParam, BOOL&)
 {
     if (lParam != WM_RBUTTONDOWN) return 0;
-    // The program's resources hold no tray menu; the window comes to the front.
+    SOUI::SMenuEx menu;
+    const BOOL loaded = menu.LoadMenu(L"smenu:menu_tray"); // not among the program's resources
+    if (loaded)
+        if (SOUI::SMenuExItem* autorun = menu.GetMenuItem(ID_TRAY_AUTORUN))
+            autorun->SetAttribute(L"check", IsAutoRunEnabled() ? L"1" : L"0", FALSE);
     if (m_hWnd) SetForegroundWindow(m_hWnd);
+    if (loaded) {
+        POINT pt = {};
+        GetCursorPos(&pt);
+        menu.TrackPopupMenu(0, pt.x, pt.y, m_hWnd, g_dpiScale.m_nScale);
+    }
     return 0;
 }
 
@@ -332,7 +354,7 @@ void CUIEventHandler::ResyncDevices()
     CDeviceManager* manager = theApp.m_pDeviceManager;
     if (!manager) return;
     TearDownConnection();
-    if (manager->EnumDevices() > 0) manager->ConnectDevice(manager->m_szDevicePaths[0]);
+    manager->ConnectFirstIfNone();
 }
 
 LRESULT CUIEventHandler::OnPowerBroadcast(WPARAM wEvent, LPARAM)
@@ -374,7 +396,8 @@ void CUIEventHandler::OnDeviceChange(WPARAM nEventType, LPARAM dwData)
 void CUIEventHandler::OnDeviceRemoval(const wchar_t* path)
 {
     CDeviceManager* manager = theApp.m_pDeviceManager;
-    if (!manager || !manager->IsDeviceConnected() || _wcsicmp(path, manager->m_szConnectedPath) != 0) return;
+    if (!manager || !manager->IsDeviceConnected() || _wcsicmp(path, manager->GetConnectedDevicePath().c_str()) != 0)
+        return;
     theApp.m_controller.StopCommunication();
     Sleep(300);
     TearDownConnection();

@@ -197,22 +197,23 @@ TEST(Controls, ButtonExAndBorderButtonPaintByState)
 
 TEST(Controls, RegisteredTagsCreateTheProgramsClasses)
 {
-    SUiApplication app(GetModuleHandleW(nullptr), L"VarnholdControlsTest");
+    SApplication app(GetModuleHandleW(nullptr), L"VarnholdControlsTest", SObjectDefaultRegister());
     RegisterProgramControls(&app);
+    SUiApplication& ui = *SUiApplication::getSingletonPtr();
     const struct
     {
         LPCWSTR tag, type;
     } tags[] = {{L"buttonex", L"buttonex"}, {L"menubtn", L"menubtn"}, {L"minbtn", L"minbtn"},
                 {L"CloseBtn", L"closebtn"}, {L"borderbtn", L"borderbtn"}};
     for (auto& t : tags) {
-        SWindow* wnd = app.CreateWindowByName(t.tag);
+        SWindow* wnd = ui.CreateWindowByName(t.tag);
         ASSERT_NE(nullptr, wnd) << t.tag;
         EXPECT_STREQ(t.type, wnd->GetTypeName());
         wnd->Release();
     }
     // A second registration keeps the first factory.
     RegisterProgramControls(&app);
-    EXPECT_EQ(nullptr, app.CreateWindowByName(L"triangleSlider"));
+    EXPECT_EQ(nullptr, ui.CreateWindowByName(L"triangleSlider"));
 }
 
 } // namespace

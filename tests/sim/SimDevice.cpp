@@ -168,16 +168,20 @@ public:
         }
         for (auto& instance : m_instances) {
             Instance& in = *instance;
-            if (in.dead || !in.connected || in.sentData || in.writeBusy) continue;
-            memset(in.writeBuf, 0, sizeof(in.writeBuf));
-            memcpy(in.writeBuf + 1, data.data(), std::min(data.size(), length - 1));
-            in.writeOp.ov = OVERLAPPED();
-            if (WriteFile(in.pipe, in.writeBuf, static_cast<DWORD>(length), nullptr, &in.writeOp.ov) ||
+            // A reader whose buffer is full misses the report, as a full HID input buffer would.
+            if (in.dead || !in.connected || in.sentData || in.writesOutstanding >= static_cast<int>(kBufferedReports))
+                continue;
+            // Each write has its own record: the system may report a completion long after the write.
+            auto* op = new WriteOp;
+            op->io.instance = &in;
+            memcpy(op->buffer + 1, data.data(), std::min(data.size(), length - 1));
+            if (WriteFile(in.pipe, op->buffer, static_cast<DWORD>(length), nullptr, &op->io.ov) ||
                 GetLastError() == ERROR_IO_PENDING) {
                 ++in.pending;
-                in.writeBusy = true;
+                ++in.writesOutstanding;
                 delivered = true;
             } else {
+                delete op;
                 Kill(in);
             }
         }
@@ -202,17 +206,20 @@ private:
         HANDLE pipe = INVALID_HANDLE_VALUE;
         IoOp connectOp{{}, OpKind::Connect, nullptr};
         IoOp readOp{{}, OpKind::Read, nullptr};
-        IoOp writeOp{{}, OpKind::Write, nullptr};
         uint8_t readBuf[512];
-        uint8_t writeBuf[512];
         int pending = 0;
         bool listening = false;
         bool connected = false;
         bool sentData = false;
-        bool writeBusy = false;
+        int writesOutstanding = 0;
         bool readBusy = false;
         bool dead = false;
         unsigned id = 0;
+    };
+    struct WriteOp
+    {
+        IoOp io{{}, OpKind::Write, nullptr};
+        uint8_t buffer[512] = {};
     };
     struct TimedAction
     {
@@ -244,7 +251,7 @@ private:
         for (; idle < kListeners; ++idle) {
             auto instance = std::make_unique<Instance>();
             Instance& in = *instance;
-            in.connectOp.instance = in.readOp.instance = in.writeOp.instance = &in;
+            in.connectOp.instance = in.readOp.instance = &in;
             in.id = ++m_instanceSerial;
             DWORD outBuffer = kBufferedReports * std::max<DWORD>(1, m_config.inputReportLength);
             DWORD inBuffer = std::max<DWORD>(1, m_config.outputReportLength); // one report: host writes wait for us
@@ -333,7 +340,8 @@ private:
             else Kill(in);
             break;
         case OpKind::Write:
-            in.writeBusy = false;
+            --in.writesOutstanding;
+            delete CONTAINING_RECORD(&op, WriteOp, io);
             if (!ok) Kill(in);
             break;
         case OpKind::Read:

@@ -1,0 +1,27 @@
+#pragma once
+// What the device manager tells the application about the link. Both calls run on the thread that
+// connects or disconnects (the UI thread, or the upgrade thread during its reconnection), while the
+// manager holds its connection lock: a listener may read the manager (GetProtocol,
+// IsDeviceConnected, SetConnected) and send, but must not connect, disconnect or enumerate from
+// inside a call, nor wait for a thread that does.
+//
+// Call points, in CDeviceManager:
+//   OnConnectDevice     once for each successful ConnectDevice, after the new protocol object has
+//                       opened its device, attached to the receive thread and the path was stored.
+//   OnDisconnectDevice  after every teardown, once the protocol object has been disconnected and the
+//                       manager's pointer cleared:
+//                       - DisconnectDevice while a device is connected (none: no call);
+//                       - ConnectDevice while a device is connected: first, for the old connection;
+//                       - ConnectDevice that fails: for the new object. A failed ConnectDevice that
+//                         replaced a connection therefore calls it twice; a successful one calls
+//                         OnDisconnectDevice, then OnConnectDevice.
+//   Neither is called by a refused ConnectDevice(index), by ConnectFirstIfNone when a device is
+//   connected already or none was found, nor by the manager's destruction.
+struct IDeviceConnectionListener
+{
+    virtual void OnConnectDevice() = 0;
+    virtual void OnDisconnectDevice() = 0;
+
+protected:
+    ~IDeviceConnectionListener() = default;
+};

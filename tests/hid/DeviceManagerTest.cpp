@@ -1,0 +1,253 @@
+// The device manager: enumeration, connection and its notifications, forwarding, the protocol
+// object's lifetime across threads.
+#include "LinkFixture.h"
+#include "HidRecvThread.h"
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace {
+
+const BYTE kRequest[64] = {0xA5, 0x0B, 0x00, 0x00, 0x08, 0x0F, 0x00, 0x39, 0xFF};
+
+class DeviceManagerTest : public LinkTest
+{
+protected:
+    // A second device whose path carries the expected ids but whose attributes say otherwise.
+    CSimDevice::Config Impostor()
+    {
+        CSimDevice::Config config;
+        config.productId = 0x1221;
+        return config;
+    }
+};
+
+} // namespace
+
+TEST_F(DeviceManagerTest, ConnectionNotificationsAndOutcomes)
+{
+    CSimDevice other;
+    CSimDevice impostor(Impostor());
+    const std::wstring gone = L"\\\\.\\pipe\\hid#vid_1397&pid_1220#no-such-device";
+    struct Step
+    {
+        const char* name;
+        bool connectedBefore;
+        std::function<BOOL(CDeviceManager&)> action;
+        BOOL result;
+        const char* events;
+        bool connectedAfter;
+        const char* managerLine;
+    };
+    std::wstring simPath = m_sim.Path();
+    std::wstring otherPath = other.Path();
+    std::wstring impostorPath = impostor.Path();
+    std::vector<Step> steps = {
+        {"connect", false, [&](CDeviceManager& m) { return m.ConnectDevice(simPath.c_str()); }, TRUE, "C", true, nullptr},
+        {"replace", true, [&](CDeviceManager& m) { return m.ConnectDevice(otherPath.c_str()); }, TRUE, "DC", true, nullptr},
+        {"open fails", false, [&](CDeviceManager& m) { return m.ConnectDevice(gone.c_str()); }, FALSE, "D", false,
+         "ERROR - OnConnectDevice failed.\n"},
+        {"replacing open fails", true, [&](CDeviceManager& m) { return m.ConnectDevice(gone.c_str()); }, FALSE, "DD",
+         false, "ERROR - OnConnectDevice failed.\n"},
+        {"wrong ids", false, [&](CDeviceManager& m) { return m.ConnectDevice(impostorPath.c_str()); }, FALSE, "D",
+         false, "ERROR - CDeviceManager::ConnectDevice Init false\n"},
+        {"disconnect", true, [&](CDeviceManager& m) { m.DisconnectDevice(); return TRUE; }, TRUE, "D", false, nullptr},
+        {"disconnect none", false, [&](CDeviceManager& m) { m.DisconnectDevice(); return TRUE; }, TRUE, "", false, nullptr},
+    };
+    for (const Step& step : steps) {
+        m_manager->DisconnectDevice();
+        if (step.connectedBefore) {
+            ASSERT_TRUE(m_manager->ConnectDevice(simPath.c_str())) << step.name;
+        }
+        m_listener.Clear();
+        m_log.Clear();
+        EXPECT_EQ(step.result, step.action(*m_manager)) << step.name;
+        EXPECT_EQ(step.events, m_listener.Events()) << step.name;
+        EXPECT_EQ(step.connectedAfter, m_manager->IsDeviceConnected() != FALSE) << step.name;
+        EXPECT_EQ(step.connectedAfter, !m_manager->GetConnectedDevicePath().empty()) << step.name;
+        if (step.managerLine) {
+            auto lines = m_log.Lines();
+            ASSERT_FALSE(lines.empty()) << step.name;
+            bool found = false;
+            for (const LogLine& l : lines) {
+                if (l.message != step.managerLine) continue;
+                found = true;
+                EXPECT_EQ("CDeviceManager::ConnectDevice", l.function);
+                EXPECT_EQ("common/HidDevice/DeviceManager.cpp", l.file);
+                EXPECT_EQ(SOUI::LOG_LEVEL_DEBUG, l.level);
+            }
+            EXPECT_TRUE(found) << step.name;
+        }
+    }
+    ASSERT_TRUE(m_manager->ConnectDevice(otherPath.c_str()));
+    EXPECT_EQ(otherPath, m_manager->GetConnectedDevicePath());
+}
+
+TEST_F(DeviceManagerTest, ConnectByPositionReturnsTheRealResult)
+{
+    EXPECT_EQ(1, m_manager->EnumDevices());
+    m_listener.Clear();
+    EXPECT_FALSE(m_manager->ConnectDevice(-1));
+    EXPECT_FALSE(m_manager->ConnectDevice(1));
+    EXPECT_EQ("", m_listener.Events());
+    m_sim.Unplug(); // the listed path no longer opens
+    EXPECT_FALSE(m_manager->ConnectDevice(0));
+    EXPECT_EQ("D", m_listener.Events());
+    EXPECT_FALSE(m_manager->IsDeviceConnected());
+
+    m_sim.Plug();
+    EXPECT_EQ(1, m_manager->EnumDevices());
+    EXPECT_TRUE(m_manager->ConnectDevice(0));
+    EXPECT_EQ(m_sim.Path(), m_manager->GetConnectedDevicePath());
+}
+
+TEST_F(DeviceManagerTest, EnumerationKeepsTenAndClearsOldPaths)
+{
+    std::vector<std::unique_ptr<CSimDevice>> more;
+    for (int i = 0; i < 11; ++i) more.push_back(std::make_unique<CSimDevice>());
+    EXPECT_EQ(10, m_manager->EnumDevices());
+    EXPECT_EQ(10, m_manager->GetDeviceCount());
+    EXPECT_EQ(m_sim.Path(), m_manager->GetDevicePath(0));
+    EXPECT_EQ(more[8]->Path(), m_manager->GetDevicePath(9));
+    EXPECT_EQ(L"", m_manager->GetDevicePath(10));
+
+    more.clear();
+    m_sim.Unplug();
+    EXPECT_EQ(0, m_manager->EnumDevices());
+    EXPECT_EQ(L"", m_manager->GetDevicePath(0));
+}
+
+TEST_F(DeviceManagerTest, ConnectFirstIfNoneIsOneStep)
+{
+    m_sim.Unplug();
+    EXPECT_EQ(EConnectFirstResult::NoDevice, m_manager->ConnectFirstIfNone());
+    m_sim.Plug();
+    EXPECT_EQ(EConnectFirstResult::Connected, m_manager->ConnectFirstIfNone());
+    EXPECT_EQ(EConnectFirstResult::AlreadyConnected, m_manager->ConnectFirstIfNone());
+    EXPECT_EQ("C", m_listener.Events());
+
+    // Two threads that each connect when none is connected end with one connection.
+    m_manager->DisconnectDevice();
+    m_listener.Clear();
+    auto first = std::async(std::launch::async, [&] { return m_manager->ConnectFirstIfNone(); });
+    auto second = std::async(std::launch::async, [&] { return m_manager->ConnectFirstIfNone(); });
+    auto a = first.get();
+    auto b = second.get();
+    EXPECT_TRUE((a == EConnectFirstResult::Connected && b == EConnectFirstResult::AlreadyConnected) ||
+                (b == EConnectFirstResult::Connected && a == EConnectFirstResult::AlreadyConnected));
+    EXPECT_EQ("C", m_listener.Events());
+}
+
+TEST_F(DeviceManagerTest, ForwardersWithoutADevice)
+{
+    BYTE reply[64];
+    BYTE frame[64] = {0xA5, 0x09, 0x00, 0x00, 0x02};
+    EXPECT_FALSE(m_manager->SendAndReceive(kRequest, reply));
+    EXPECT_FALSE(m_manager->SendAndReceive(frame, 9, reply, nullptr));
+    EXPECT_FALSE(m_manager->SendNotReceive(frame));
+    EXPECT_EQ(0, m_manager->DoCommand(1, 2, 3));
+    EXPECT_EQ(0, m_manager->DoQuery(1));
+    EXPECT_FALSE(m_manager->IsBusy());
+    EXPECT_EQ(0u, m_manager->GetLastSendTick());
+    m_manager->SetConnected(TRUE);
+    EXPECT_FALSE(m_manager->IsDeviceConnected());
+    EXPECT_EQ(L"", m_manager->GetConnectedDevicePath());
+}
+
+TEST_F(DeviceManagerTest, ForwardersReachTheConnectedDevice)
+{
+    m_sim.AddAnswer({}, SimBytes({0xA5, 0x09, 0, 0, 2, 0, 0, 0x50, 0xFF}));
+    auto protocol = Connect();
+    BYTE reply[64];
+    EXPECT_TRUE(m_manager->SendAndReceive(kRequest, reply));
+    EXPECT_EQ(0xA5, reply[0]);
+    EXPECT_NE(0u, m_manager->GetLastSendTick());
+    m_manager->SetConnected(FALSE);
+    EXPECT_FALSE(protocol->m_bConnected);
+    EXPECT_FALSE(m_manager->SendAndReceive(kRequest, reply));
+    EXPECT_TRUE(m_manager->IsDeviceConnected()); // the gate is not the connection
+    m_manager->SetConnected(TRUE);
+    std::vector<uint8_t> frame(241);
+    frame[0] = 0xA5;
+    PackPutLe16(frame.data() + 1, 241);
+    frame[4] = CMD_DFU;
+    EXPECT_TRUE(m_manager->SendAndReceive(frame.data(), 241, reply, nullptr));
+}
+
+TEST_F(DeviceManagerTest, ASenderKeepsTheObjectThroughADisconnection)
+{
+    m_sim.SetSilent(true);
+    auto protocol = Connect();
+    std::weak_ptr<CProtocol> watch = protocol;
+    BYTE reply[64];
+    auto send = std::async(std::launch::async, [protocol, &reply] {
+        return protocol->SendAndReceive(kRequest, reply, 3, 1000);
+    });
+    protocol.reset();
+    Sleep(100);
+    m_manager->DisconnectDevice(); // while the sender waits for its reply
+    ASSERT_EQ(std::future_status::ready, send.wait_for(std::chrono::seconds(10)));
+    EXPECT_FALSE(send.get());
+    EXPECT_TRUE(watch.expired()); // gone once the sender let go
+}
+
+TEST_F(DeviceManagerTest, ShutdownWhileConnectedStopsTheThreadAndCallsNothing)
+{
+    Connect();
+    m_listener.Clear();
+    long long took = ElapsedMs([&] { m_manager.reset(); });
+    EXPECT_LT(took, 2500); // the serving loop was ended, not waited out
+    EXPECT_EQ("", m_listener.Events());
+}
+
+TEST_F(DeviceManagerTest, ReceiveThreadStartsOnce)
+{
+    EXPECT_FALSE(m_manager->StartRecvThread());
+    CHidRecvThread* thread = m_manager->GetRecvThread();
+    ASSERT_NE(nullptr, thread);
+    EXPECT_TRUE(thread->IsRunning());
+    m_manager->StopRecvThread();
+    EXPECT_EQ(nullptr, m_manager->GetRecvThread());
+    m_listener.Clear();
+    EXPECT_FALSE(m_manager->ConnectDevice(m_sim.Path().c_str())); // nothing to read the device
+    EXPECT_EQ("D", m_listener.Events());
+    m_manager->StopRecvThread();
+    EXPECT_TRUE(m_manager->StartRecvThread());
+    EXPECT_TRUE(m_manager->ConnectDevice(m_sim.Path().c_str()));
+}
+
+TEST_F(DeviceManagerTest, StressConnectDisconnectAndSendFromTwoThreads)
+{
+    m_sim.AddAnswer({}, SimBytes({0xA5, 0x09, 0, 0, 2, 0, 0, 0x50, 0xFF}));
+    // Warm up whatever the system creates once (thread pools, pipe instances).
+    Connect();
+    m_manager->DisconnectDevice();
+    DWORD before = HandleCount();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> replies{0};
+    std::thread sender([&] {
+        BYTE reply[64];
+        while (!stop) {
+            if (m_manager->SendAndReceive(kRequest, reply)) ++replies;
+            if (auto protocol = m_manager->GetProtocol()) protocol->SendAndReceive(kRequest, reply, 1, 50);
+            m_manager->ConnectFirstIfNone();
+        }
+    });
+    for (int i = 0; i < 15; ++i) {
+        m_manager->ConnectDevice(m_sim.Path().c_str());
+        Sleep(20);
+        m_manager->DisconnectDevice();
+        if (i % 5 == 4) {
+            m_sim.Unplug();
+            m_sim.Plug();
+        }
+    }
+    stop = true;
+    sender.join();
+    m_manager->DisconnectDevice();
+    EXPECT_GT(replies.load(), 0);
+    Sleep(200); // the simulator closes its side of the last handles
+    EXPECT_LE(HandleCount(), before + 2);
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A device manager with its receive thread, a simulated device, a recording logger and listener.
+#include "DeviceManager.h"
+#include "RecordingConnectionListener.h"
+#include "RecordingLogMgr.h"
+#include "SimDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+template <typename F>
+long long ElapsedMs(F&& f)
+{
+    auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline DWORD HandleCount()
+{
+    DWORD count = 0;
+    GetProcessHandleCount(GetCurrentProcess(), &count);
+    return count;
+}
+
+class LinkTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_manager = std::make_unique<CDeviceManager>();
+        m_manager->SetConnectionListener(&m_listener);
+        ASSERT_TRUE(m_manager->StartRecvThread());
+    }
+
+    void TearDown() override
+    {
+        if (m_manager) m_manager->DisconnectDevice();
+        m_manager.reset();
+    }
+
+    std::shared_ptr<CProtocol> Connect()
+    {
+        EXPECT_TRUE(m_manager->ConnectDevice(m_sim.Path().c_str()));
+        return m_manager->GetProtocol();
+    }
+
+    CRecordingLogMgr m_log;
+    CRecordingLogMgr::Scope m_scope{m_log};
+    CSimDevice m_sim;
+    CRecordingConnectionListener m_listener;
+    std::unique_ptr<CDeviceManager> m_manager;
+};

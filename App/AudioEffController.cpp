@@ -2,7 +2,12 @@
 
 #include "UpgradeFrames.h"
 
+#include "AppEvents.h"
+#include "DeviceManager.h"
 #include "DiagLog.h"
+#include "IRunnable.h"
+#include "SNotifyCenter.h"
+#include "STaskLoop.h"
 
 #include <cstring>
 
@@ -29,16 +34,46 @@ CAudioEffController::CAudioEffController()
     , m_hCancelEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     , m_bShutDown(0)
 {
+    if (SOUI::CreateTaskLoop(&m_pSendTaskLoop) && m_pSendTaskLoop)
+        m_pSendTaskLoop->start("CAudioEffControllerSendTask", SOUI::ITaskLoop::Normal);
 }
 
 CAudioEffController::~CAudioEffController()
 {
     StopHeartbeatWorkerThread();
     Shutdown();
-    // No thread sends from the package any more: the frames can go.
+    // The upgrade thread has ended: no thread sends from the package any more.
     m_FirmwarePackage.ReleaseFrames();
     m_strStatusText.Empty();
     if (m_hCancelEvent) CloseHandle(m_hCancelEvent);
+    // Then the package goes, and last the task loop's reference (member order).
+}
+
+void CAudioEffController::Shutdown()
+{
+    if (m_bShutDown.exchange(1)) return;
+    if (m_hCancelEvent) SetEvent(m_hCancelEvent);
+    // Refuses further posts, drops a queued upgrade and waits until a running one has reported.
+    if (m_pSendTaskLoop) m_pSendTaskLoop->stop();
+    // A dropped post never ran: nothing is upgrading any more.
+    m_bUpgrading.store(0);
+    StopHeartbeatWorkerThread();
+}
+
+BOOL CAudioEffController::PostUpgradeTask()
+{
+    if (!m_pSendTaskLoop || m_bShutDown.load()) return FALSE;
+    // The flag is taken here, at post time, so a second post before the first run begins is
+    // refused rather than queued.
+    int expected = 0;
+    if (!m_bUpgrading.compare_exchange_strong(expected, 1)) return FALSE;
+    SOUI::SFunctor0<CAudioEffController> task(this, &CAudioEffController::StartUpgrade);
+    if (m_pSendTaskLoop->postTask(&task, false, 0) < 0)
+    {
+        m_bUpgrading.store(0);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CAudioEffController::SetDeviceManager(CDeviceManager* pDeviceManager)
@@ -83,7 +118,119 @@ SStringW CAudioEffController::GetReplyErrorText(const uint8_t* pReply)
 
 SStringW CAudioEffController::GetFirmwareVersionText() const
 {
-    return SStringW(); // TODO
+    std::string text = m_FirmwarePackage.GetVersionText();
+    SStringW result;
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), (int)text.size(), nullptr, 0);
+    if (n > 0)
+    {
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), (int)text.size(), result.GetBufferSetLength(n), n);
+        result.ReleaseBuffer(n);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Heartbeat and link
+
+void CAudioEffController::StartHeartbeatWorkerThread()
+{
+    m_heartbeat.Start();
+}
+
+void CAudioEffController::StopHeartbeatWorkerThread()
+{
+    if (m_heartbeat.Stop()) DIAG_LOGW(SOUI::LOG_LEVEL_DEBUG, L"StopHeartbeatWorkerThread");
+}
+
+BOOL CAudioEffController::IsDeviceConnected() const
+{
+    return m_pDeviceManager && m_pDeviceManager->GetProtocol() ? TRUE : FALSE;
+}
+
+void CAudioEffController::StopCommunication()
+{
+    if (m_pDeviceManager)
+    {
+        if (std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol()) pProtocol->SetConnected(FALSE);
+    }
+    StopHeartbeatWorkerThread();
+}
+
+void CAudioEffController::TakeLinkDown()
+{
+    if (!m_pDeviceManager) return;
+    std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
+    if (!pProtocol) return;
+    pProtocol->SetConnected(FALSE);
+    m_pHeldProtocol = pProtocol;
+}
+
+int CAudioEffController::ReconnectDevice()
+{
+    if (!m_pDeviceManager) return RECONNECT_NO_DEVICE;
+    std::shared_ptr<CProtocol> pHeld = m_pHeldProtocol.lock();
+    m_pHeldProtocol.reset();
+    if (pHeld && m_pDeviceManager->GetProtocol() == pHeld)
+    {
+        // Still the object of the device as it was before its restart: that device has left the
+        // bus (or is leaving it), so the object must not come back; let it go.
+        pHeld.reset();
+        m_pDeviceManager->DisconnectDevice();
+    }
+    pHeld.reset();
+
+    // Unless the window's arrival handling has connected the restarted device already, connect
+    // the first one found, in one step against such a connection made at the same moment.
+    switch (m_pDeviceManager->ConnectFirstIfNone())
+    {
+    case EConnectFirstResult::NoDevice: return RECONNECT_NO_DEVICE;
+    case EConnectFirstResult::ConnectFailed: return RECONNECT_CONNECT_FAILED;
+    default: break;
+    }
+    std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
+    if (!pProtocol) return RECONNECT_CONNECT_FAILED; // torn down again at once
+    pProtocol->SetConnected(TRUE);
+    return RECONNECT_OK;
+}
+
+bool CAudioEffController::ExchangePacket(const uint8_t* pPacket, uint8_t* pReply)
+{
+    if (IsCancelled() || !m_pDeviceManager) return false;
+    std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
+    if (!pProtocol) return false;
+    return pProtocol->SendAndReceive(pPacket, pReply, kExchangeTries, kExchangeTimeoutMs) != 0;
+}
+
+bool CAudioEffController::ExchangeFrame(const uint8_t* pFrame, size_t nLength, uint8_t* pReply)
+{
+    if (IsCancelled() || !m_pDeviceManager || !pFrame) return false;
+    std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
+    if (!pProtocol) return false;
+    return pProtocol->SendAndReceive(pFrame, (int)nLength, pReply, std::function<void()>()) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress and status
+
+void CAudioEffController::NotifyUpgradeProgress(double dPercent)
+{
+    EventFirmwareUpgradeProgress* pEvt = new EventFirmwareUpgradeProgress();
+    pEvt->m_nProgress = (int)dPercent;
+    SOUI::SNotifyCenter::PostEvent(pEvt);
+    pEvt->Release();
+}
+
+void CAudioEffController::NotifyUpgradeStatus(int nStatus)
+{
+    SStringW strMessage = m_strStatusText;
+    // A failure always tells the user something.
+    if (nStatus != 0 && strMessage.IsEmpty()) strMessage = kTextUpgradeFailed;
+    m_bUpgrading.store(0);
+    EventFirmwareUpgradeStatu* pEvt = new EventFirmwareUpgradeStatu();
+    pEvt->m_nStatu = nStatus;
+    pEvt->m_strMessage = strMessage;
+    SOUI::SNotifyCenter::PostEvent(pEvt);
+    pEvt->Release();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -108,11 +255,7 @@ void CAudioEffController::StartUpgrade()
     Next next = NEXT_ATTEMPT;
     for (int nAttempt = 0; nAttempt < kTypeAttempts && next == NEXT_ATTEMPT; ++nAttempt)
     {
-        if (IsCancelled())
-        {
-            Fail(L"Upgrade cancelled", SStringW(kTextUpgradeFailed));
-            return;
-        }
+        if (IsCancelled()) return FailCancelled();
         std::memcpy(byPacket, FirmwareTypeQuery, sizeof(FirmwareTypeQuery));
         if (ExchangePacket(byPacket, byReply))
         {
@@ -153,14 +296,16 @@ void CAudioEffController::StartUpgrade()
     if (!Wait(m_waits.dwSettle)) return FailCancelled();
     if (!SendDataFrames(dProgress, byReply)) return;
 
+    // The device has confirmed the whole image: a cancel from here on only skips the waits.
+    bool bWaiting = true;
     for (int i = 0; i < kFinishSteps; ++i)
     {
         dProgress += 1.0;
         NotifyUpgradeProgress(dProgress);
-        if (!Wait(m_waits.dwFinishStep)) return FailCancelled();
+        bWaiting = bWaiting && Wait(m_waits.dwFinishStep);
     }
     NotifyUpgradeProgress(100.0);
-    if (!Wait(m_waits.dwLast)) return FailCancelled();
+    if (bWaiting) Wait(m_waits.dwLast);
     NotifyUpgradeStatus(0);
 }
 

@@ -15,6 +15,7 @@
 
 #include "FirmwarePackage.h"
 #include "HeartbeatWorker.h"
+#include "ITaskLoop.h"
 #include "SString.h"
 
 #include <atomic>
@@ -29,7 +30,7 @@ class CAudioEffController
 {
 public:
     // The fixed waits of the upgrade sequence, in milliseconds. The product keeps the defaults;
-    // tests and the benchmark may shorten them.
+    // tests and the benchmark may shorten them (SetWaits, while no upgrade runs).
     struct Waits
     {
         DWORD dwRestartStep = 1500;  // three of them while the device restarts in its boot loader
@@ -105,10 +106,11 @@ private:
     void NotifyUpgradeStatus(int nStatus);
 
     // The sequence's phases; each returns false when the run has ended (its status reported).
-    bool RunProbeSteps(double& dProgress);
     bool SwitchToBootLoader(double& dProgress, uint8_t* pPacket, uint8_t* pReply);
     bool SendDataFrames(double& dProgress, uint8_t* pReply);
     void Fail(const wchar_t* pszLog, const SOUI::SStringW& strText);
+    void FailCancelled();
+    void TakeLinkDown();
 
     // One exchange on the protocol object the manager holds right now; false when there is
     // none, the link is down, the upgrade is being cancelled or no reply came.
@@ -120,8 +122,8 @@ private:
 
     CDeviceManager* m_pDeviceManager;
     CHeartbeatWorker m_heartbeat;
-    struct TaskLoop;                      // the upgrade thread
-    std::unique_ptr<TaskLoop> m_pSendTaskLoop;
+    // The upgrade thread. Declared before the package so that its reference goes last.
+    SOUI::SAutoRefPtr<SOUI::ITaskLoop> m_pSendTaskLoop;
     std::atomic<int> m_bUpgrading;
     CFirmwarePackage m_FirmwarePackage;
     SOUI::SStringW m_strStatusText;       // upgrade thread only

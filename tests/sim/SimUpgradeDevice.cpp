@@ -49,7 +49,7 @@ public:
         deviceConfig.plugged = false;
         m_device.reset(new CSimDevice(deviceConfig));
         m_life = config.inBootLoader ? Life::BootLoader : Life::Application;
-        m_device->SetPaced(config.paced);
+        m_device->SetPaced(config.pacing == Config::Pacing::Simulator);
         m_device->SetPresenceHook([this](bool present, const std::wstring& path) { OnPresence(present, path); });
         m_device->SetHandler([this](CSimDevice& device, const SimData& report) { return OnReport(device, report); });
         m_device->Plug();
@@ -108,6 +108,7 @@ public:
             m_frameStep = StepOf(report);
         }
         size_t reportIndex = m_reportInFrame++;
+        OccupyBus();
         if (m_fault.kind == FaultKind::Unplug && m_fault.step == m_frameStep && m_fault.atReport == reportIndex)
         {
             m_gone = true;
@@ -118,7 +119,22 @@ public:
         m_reportInFrame = 0;
         const std::vector<uint8_t>& frame = m_assembler.Frame();
         Step step = m_frameStep;
-        return m_life == Life::Application ? OnApplicationFrame(device, step) : OnBootLoaderFrame(frame, step);
+        std::vector<SimAnswer> answers =
+            m_life == Life::Application ? OnApplicationFrame(device, step) : OnBootLoaderFrame(frame, step);
+        for (SimAnswer& answer : answers) answer.delayMs = OccupyBus();
+        return answers;
+    }
+
+    // Bus pacing: one millisecond of bus time for a report; returns how long from now until
+    // that millisecond has passed (0 without bus pacing).
+    DWORD OccupyBus()
+    {
+        if (m_config.pacing != Config::Pacing::Bus) return 0;
+        using namespace std::chrono;
+        steady_clock::time_point now = steady_clock::now();
+        if (m_busFreeAt < now) m_busFreeAt = now;
+        m_busFreeAt += milliseconds(1);
+        return static_cast<DWORD>(duration_cast<microseconds>(m_busFreeAt - now).count() + 500) / 1000;
     }
 
     // A reply, unless a fault at this step replaces it.
@@ -210,6 +226,7 @@ public:
     size_t m_switches = 0;
     bool m_complete = false;
     std::vector<uint8_t> m_image;
+    std::chrono::steady_clock::time_point m_busFreeAt{};
 };
 
 CSimUpgradeDevice::CSimUpgradeDevice() : CSimUpgradeDevice(Config()) {}

@@ -57,7 +57,14 @@ public:
         bool inBootLoader = false; // start as the boot loader
         DWORD restartMs = 100;     // time off the bus while switching to the boot loader
         DWORD leaveAfterMs = 5;    // from the acknowledgement of the switch to leaving the bus
-        bool paced = false;        // full-speed pacing: one report per millisecond each way
+        // Full-speed pacing, one 64-byte report per millisecond each way:
+        //   Simulator  the simulated endpoint takes and gives at most one report per millisecond
+        //              (CSimDevice::SetPaced), each step timed from the end of the one before;
+        //   Bus        the reports go as fast as the pipe takes them, and each answer waits until
+        //              the bus time of everything before it has passed: 1 ms per report received
+        //              and per answer, counted from a running deadline.
+        enum class Pacing { None, Simulator, Bus };
+        Pacing pacing = Pacing::None;
         size_t expectedImageLength = 0; // 0: the length the header announces
     };
 

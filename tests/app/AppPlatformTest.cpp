@@ -16,13 +16,23 @@
 
 namespace {
 
+// A name of the test's own, so that a running program does not hold it.
+void UseTestName(CSingleInstance& instance)
+{
+    swprintf(instance.m_szMutexName, MAX_PATH, L"VarnholdSingleInstanceTest-%lu", GetCurrentProcessId());
+}
+
 TEST(SingleInstance, SecondCreateFindsTheMutexAndReleaseFreesIt)
 {
+    CSingleInstance program;
+    EXPECT_STREQ(L"06216CDE-3F69-487F-91DE-6B40905C9990", program.m_szMutexName);
     CSingleInstance first;
+    UseTestName(first);
     ASSERT_TRUE(first.Create());
     EXPECT_TRUE(first.Exists());
 
     CSingleInstance second;
+    UseTestName(second);
     EXPECT_FALSE(second.Create());
     EXPECT_NE(nullptr, second.m_hMutex); // the existing mutex, not owned
     second.Release();
@@ -32,9 +42,13 @@ TEST(SingleInstance, SecondCreateFindsTheMutexAndReleaseFreesIt)
     first.Release();
     EXPECT_FALSE(first.Exists());
     CSingleInstance third;
+    UseTestName(third);
     EXPECT_TRUE(third.Create());
     EXPECT_TRUE(third.Close());
     EXPECT_FALSE(third.Close());
+    CSingleInstance unnamed;
+    unnamed.m_szMutexName[0] = 0;
+    EXPECT_FALSE(unnamed.Create());
     EXPECT_FALSE(CSingleInstance::ActivateWindow(L"no-such-class-8C1E", L"none"));
 }
 

@@ -294,10 +294,49 @@ std::string SettingsBytes()
     return out;
 }
 
+// The popup menu of the program, while one is open.
+HWND FindPopupMenu(CScenarioHost& host)
+{
+    HWND found = nullptr;
+    host.OnUi([&] {
+        const HWND main = theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (h != main && pid == GetCurrentProcessId() && IsWindowVisible(h) &&
+                (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+                found = h;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+void Key(HWND h, UINT vk)
+{
+    PostMessageW(h, WM_KEYDOWN, vk, 0);
+    PostMessageW(h, WM_KEYUP, vk, 0xC0000000);
+    Sleep(150);
+}
+
+// Opens the main menu with its button and picks a language in the "Language" sub-menu with
+// the keyboard: the first item opens the sub-menu, whose first item is Chinese and second English.
 void ChooseLanguage(CScenarioHost& host, int id)
 {
-    // The menu's choice arrives as WM_COMMAND with the item's id, as from the popup menu.
-    PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    host.Click(L"btn_menu");
+    HWND popup = nullptr;
+    for (int i = 0; i < 50 && !popup; ++i) {
+        Sleep(100);
+        popup = FindPopupMenu(host);
+    }
+    host.Check(popup != nullptr, "the menu button opens the main menu");
+    if (!popup) return;
+    Key(popup, VK_DOWN);  // "Language"
+    Key(popup, VK_RIGHT); // its sub-menu, first item highlighted
+    if (id == ID_MENU_LANG_ENG) Key(popup, VK_DOWN);
+    Key(popup, VK_RETURN);
+    host.Check(host.WaitFor([&] { return !IsWindowVisible(popup); }, 5000), "the menu closes after the choice");
 }
 
 void LanguageSwitch(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)

@@ -218,6 +218,52 @@ TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
     EXPECT_FALSE(timedOut);
 }
 
+HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs)
+{
+    for (DWORD waited = 0; waited < boundMs; waited += 100) {
+        for (HWND h = FindWindowExW(nullptr, nullptr, kHostClass, L"Varnhold"); h;
+             h = FindWindowExW(nullptr, h, kHostClass, L"Varnhold")) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid != notOfProcess && IsWindowVisible(h)) return h;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
+{
+    HANDLE first = nullptr;
+    RunScenario(L"idle", 0, &first);
+    ASSERT_NE(nullptr, first);
+    HWND hWnd = WaitForMainWindow(0, 30000);
+    ASSERT_NE(nullptr, hWnd);
+    DWORD firstPid = 0;
+    GetWindowThreadProcessId(hWnd, &firstPid);
+
+    PostMessageW(hWnd, 1128 /* UM_RESTART */, 0, 0);
+    bool timedOut = false;
+    EXPECT_EQ(0u, Finish(first, 60000, &timedOut));
+    EXPECT_FALSE(timedOut) << "the first instance did not end";
+
+    // The new instance is the same executable, started by its full path.
+    HWND restarted = WaitForMainWindow(firstPid, 30000);
+    ASSERT_NE(nullptr, restarted) << "no new instance came up";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(restarted, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, process);
+    wchar_t image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    QueryFullProcessImageNameW(process, 0, image, &size);
+    EXPECT_EQ(0, _wcsicmp(image, SimExe().c_str())) << "restarted as " << std::string(image, image + wcslen(image));
+    PostMessageW(restarted, WM_CLOSE, 0, 0);
+    timedOut = false;
+    EXPECT_EQ(0u, Finish(process, 60000, &timedOut));
+    EXPECT_FALSE(timedOut);
+}
+
 TEST_F(AppE2E, MainWindowScreenshotsInBothLanguagesAtTwoScales)
 {
     WriteConfig("[Config]\r\nLang = 1\r\n");

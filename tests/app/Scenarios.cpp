@@ -243,10 +243,12 @@ void CloseDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const Sce
         host.Click(L"btn_upgrade");
         host.Check(WaitForProgressAtLeast(host, 20, kUpgradeBound), "the data frames are under way");
         HWND main = host.MainWindow();
+        PostMessageW(main, UM_RESTART, 0, 0);
         PostMessageW(main, WM_CLOSE, 0, 0);
         host.Click(L"btn_close");
         host.Pause(1500);
-        host.Check(IsWindow(main) && !host.ProgramEnded(), "the window stays while the upgrade runs");
+        host.Check(IsWindow(main) && IsWindowVisible(main) && !host.ProgramEnded(),
+                   "the window stays while the upgrade runs (close and restart wait)");
         const int before = MaxSeen(host.SeenProgress());
         CScenarioHost::MessageBoxInfo box;
         if (host.WaitForMessageBox(&box, kUpgradeBound)) {

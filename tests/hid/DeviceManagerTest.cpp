@@ -248,6 +248,5 @@ TEST_F(DeviceManagerTest, StressConnectDisconnectAndSendFromTwoThreads)
     sender.join();
     m_manager->DisconnectDevice();
     EXPECT_GT(replies.load(), 0);
-    Sleep(200); // the simulator closes its side of the last handles
-    EXPECT_LE(HandleCount(), before + 2);
+    EXPECT_LE(SettledHandleCount(before), before);
 }

@@ -1,5 +1,6 @@
 // CHidBase against the simulated device, over real overlapped handles.
 #include "HidBase.h"
+#include "LinkFixture.h"
 #include "RecordingLogMgr.h"
 #include "SimDevice.h"
 
@@ -12,13 +13,6 @@
 namespace {
 
 using namespace std::chrono;
-
-DWORD HandleCount()
-{
-    DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
-    return count;
-}
 
 class HidBaseTest : public ::testing::Test
 {
@@ -193,7 +187,7 @@ TEST_F(HidBaseTest, UnusableDevicesDoNotOpenAndLeaveNoHandle)
             EXPECT_EQ(0, hid.GetOutputReportLength() > 0 && c.failCaps);
             hid.CloseDevice();
         }
-        EXPECT_EQ(before, HandleCount());
+        EXPECT_EQ(before, SettledHandleCount(before));
     }
     CHidBase hid;
     EXPECT_FALSE(hid.OpenDevice(nullptr));

@@ -25,6 +25,17 @@ inline DWORD HandleCount()
     return count;
 }
 
+// The simulator closes its side of a handle when it notices the close: give it a few seconds.
+inline DWORD SettledHandleCount(DWORD target)
+{
+    DWORD count = HandleCount();
+    for (int i = 0; i < 500 && count > target; ++i) {
+        Sleep(10);
+        count = HandleCount();
+    }
+    return count;
+}
+
 class LinkTest : public ::testing::Test
 {
 protected:

@@ -164,7 +164,7 @@ TEST_F(ProtocolTest, AReportWhileNobodyWaitsIsDropped)
     m_sim.SendReport(SimBytes({0x77}));
     for (int i = 0; i < 200 && m_sim.InputReportsSent() == 0; ++i) Sleep(5);
     ASSERT_EQ(1u, m_sim.InputReportsSent());
-    Sleep(100); // read and dropped by the receive loop
+    Sleep(300); // read and dropped by the receive loop
     m_sim.SetSilent(true);
     BYTE reply[64];
     EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
@@ -249,16 +249,17 @@ TEST_F(ProtocolTest, BusyFlagIsReleasedWhenACallbackThrows)
 
 TEST_F(ProtocolTest, IsBusyWhileTheReplyIsAwaited)
 {
-    m_sim.AddAnswer({}, kReply, 300);
+    m_sim.AddAnswer({}, kReply, 1000);
     auto protocol = Connect();
     BYTE reply[64];
-    auto send = std::async(std::launch::async, [&] { return protocol->SendAndReceive(kRequest.data(), reply, 1, 2000); });
-    Sleep(100);
+    auto send = std::async(std::launch::async, [&] { return protocol->SendAndReceive(kRequest.data(), reply, 1, 5000); });
+    ASSERT_TRUE(m_sim.WaitForReceived(1, 5000));
     EXPECT_TRUE(protocol->IsBusy());
     // A second sender waits for the first instead of sharing its reply.
     BYTE second[64];
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), second, 1, 2000));
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), second, 1, 5000));
     EXPECT_TRUE(send.get());
+    EXPECT_EQ(2u, m_sim.ReceivedCount());
     EXPECT_FALSE(protocol->IsBusy());
 }
 

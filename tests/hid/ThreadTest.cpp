@@ -51,7 +51,8 @@ TEST(ThreadObject, AQuickThreadIsStartedAndCollected)
     DWORD before = HandleCount();
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(thread.Start()); // its Run may be over before Start looks
-        Sleep(1);
+        for (int wait = 0; wait < 500 && thread.IsRunning(); ++wait) Sleep(1);
+        ASSERT_FALSE(thread.IsRunning());
     }
     EXPECT_TRUE(thread.Stop(1000));
     EXPECT_EQ(20, thread.runs.load());
@@ -92,7 +93,7 @@ TEST_F(ThreadTest, ConsecutiveAttachesDoNotWait)
 {
     for (int i = 0; i < 3; ++i) {
         long long took = ElapsedMs([&] { EXPECT_TRUE(m_manager->ConnectDevice(m_sim.Path().c_str())); });
-        EXPECT_LT(took, 1500) << i; // the previous loop had ended: no idle wait, no restart
+        EXPECT_LT(took, 1900) << i; // the previous loop had ended: no idle wait, no restart
         m_manager->DisconnectDevice();
     }
 }

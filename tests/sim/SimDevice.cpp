@@ -115,13 +115,13 @@ public:
     // --- the device's thread ---
     void DoPlug()
     {
-        if (m_present) return;
+        if (m_listening) return;
         std::wstring path = NewPath(m_config.vendorId, m_config.productId);
         {
             std::lock_guard<std::mutex> guard(m_lock);
             m_path = path;
-            m_present = true;
         }
+        m_listening = true;
         EnsureListeners();
         SimInterface entry;
         entry.path = path;
@@ -132,6 +132,10 @@ public:
         entry.failPreparsedData = m_config.failPreparsedData;
         entry.failCaps = m_config.failCaps;
         CSimRegistry::Add(entry);
+        {
+            std::lock_guard<std::mutex> guard(m_lock); // present once it can be found and opened
+            m_present = true;
+        }
         NotifyPresence(true, path);
     }
 
@@ -141,12 +145,16 @@ public:
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (!m_present) return;
-            m_present = false;
             path = m_path;
-            m_path.clear();
         }
+        m_listening = false;
         CSimRegistry::Remove(path);
         for (auto& instance : m_instances) Kill(*instance);
+        {
+            std::lock_guard<std::mutex> guard(m_lock); // absent once every handle is disconnected
+            m_present = false;
+            m_path.clear();
+        }
         NotifyPresence(false, path);
     }
 
@@ -239,7 +247,7 @@ private:
 
     void EnsureListeners()
     {
-        if (!m_present) return;
+        if (!m_listening) return;
         int idle = 0;
         for (auto& instance : m_instances)
             if (instance->listening && !instance->dead) ++idle;
@@ -487,6 +495,7 @@ private:
     unsigned m_instanceSerial = 0;
     Clock::time_point m_lastSend{};
     bool m_stopping = false;
+    bool m_listening = false; // between plug and unplug: keep idle instances ready
 };
 
 CSimDevice::CSimDevice() : CSimDevice(Config()) {}

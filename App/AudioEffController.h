@@ -7,10 +7,12 @@
 // heartbeat; the upgrade thread runs StartUpgrade (and, inside its reconnection, the device
 // link's connection notifications); the heartbeat thread only idles.
 //
-// Shutdown: the application calls Shutdown() before it tears down the device manager and the
-// notify centre. It cancels a running upgrade (every wait of the sequence watches the cancel
-// event), lets it report its failure, and joins the upgrade thread. The destructor does the same
-// if Shutdown was not called, then frees the package frames.
+// Shutdown: the application calls Shutdown() first in its teardown, before it closes the device
+// and deletes the notify centre and the device manager (and never from inside a connection
+// notification, which runs under the device manager's connection lock). It cancels a running
+// upgrade (every wait of the sequence watches the cancel event), lets it report its failure, and
+// joins the upgrade thread. The destructor does the same if Shutdown was not called, then frees
+// the package frames.
 #include <windows.h>
 
 #include "FirmwarePackage.h"

@@ -19,12 +19,23 @@ private:
 CAudioEffController::Waits CUpgradeHarness::ShortWaits()
 {
     CAudioEffController::Waits waits;
-    waits.dwRestartStep = 80;
+    waits.dwRestartStep = 150; // the simulated device restarts in about 50 ms
     waits.dwSettle = 30;
     waits.dwProbeStep = 5;
     waits.dwFinishStep = 10;
     waits.dwLast = 5;
     return waits;
+}
+
+std::vector<uint8_t> CUpgradeHarness::PackageImage(const CFirmwarePackage& package)
+{
+    std::vector<uint8_t> image;
+    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
+    {
+        const uint8_t* frame = package.m_pDfuData[i];
+        image.insert(image.end(), frame + 7, frame + package.m_nDfuDataLen[i] - 2);
+    }
+    return image;
 }
 
 CUpgradeHarness::CUpgradeHarness(const CSimUpgradeDevice::Config& config, bool connect)

@@ -29,6 +29,8 @@ public:
 
     // Short fixed waits for the tests; the product's waits are the defaults of Waits.
     static CAudioEffController::Waits ShortWaits();
+    // The firmware image the package's data frames carry, in order.
+    static std::vector<uint8_t> PackageImage(const CFirmwarePackage& package);
 
     explicit CUpgradeHarness(const CSimUpgradeDevice::Config& config = CSimUpgradeDevice::Config(),
                              bool connect = true);

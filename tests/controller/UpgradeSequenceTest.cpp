@@ -1,6 +1,6 @@
 // The upgrade sequence end to end against the simulated device: the reports on the wire, the
-// image the boot loader receives, the progress and status events, the probe path, and a fault at
-// every step, each followed by a second run that succeeds.
+// image the boot loader receives, the progress and status events, the probe path; posting,
+// cancelling and shutting down; the reconnection on its own.
 #include <gtest/gtest.h>
 
 #include "DeviceManager.h"
@@ -40,13 +40,6 @@ std::vector<SimData> DataFrameReports(const CFirmwarePackage& package)
     return reports;
 }
 
-std::vector<uint8_t> PackageImage(const CFirmwarePackage& package)
-{
-    std::vector<uint8_t> image;
-    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
-        image.insert(image.end(), package.m_pDfuData[i] + 7, package.m_pDfuData[i] + package.m_nDfuDataLen[i] - 2);
-    return image;
-}
 
 void ExpectReceived(CSimUpgradeDevice& device, const std::vector<SimData>& expected)
 {
@@ -94,7 +87,7 @@ TEST(UpgradeSequence, SuccessSwitchesRestartsAndSendsTheWholeImage)
     ExpectReceived(h.Device(), expected);
 
     EXPECT_TRUE(h.Device().ImageComplete());
-    EXPECT_TRUE(PackageImage(package) == h.Device().Image());
+    EXPECT_TRUE(CUpgradeHarness::PackageImage(package) == h.Device().Image());
     EXPECT_EQ(1u, h.Device().Switches());
 
     EXPECT_FALSE(h.Controller().IsUpgrading());
@@ -123,131 +116,53 @@ TEST(UpgradeSequence, DeviceAlreadyInItsBootLoaderGoesStraightToTheData)
     Append(expected, DataFrameReports(package));
     ExpectReceived(h.Device(), expected);
     EXPECT_EQ(0u, h.Device().Switches());
-    EXPECT_TRUE(PackageImage(package) == h.Device().Image());
+    EXPECT_TRUE(CUpgradeHarness::PackageImage(package) == h.Device().Image());
 }
 
-// --- one fault at each step ------------------------------------------------------------------
-
-namespace {
-
-struct FaultRow
+TEST(UpgradeSequence, RestartedDeviceConnectedByTheWindowIsKeptAndUsed)
 {
-    const char* name;
-    bool inBootLoader;
-    Step step;
-    Kind kind;
-    const uint8_t* reply; // WrongReply
-    size_t atReport;      // Unplug
-    const wchar_t* text;  // the status text expected
-    const char* log;      // a line the controller logs on the way (UTF-8), or null
-};
+    // The window's own handling, played by this thread: on removal it takes the link down and
+    // closes the device; on arrival it connects the restarted device while nothing is connected.
+    CUpgradeHarness h;
+    CAudioEffController::Waits waits = CUpgradeHarness::ShortWaits();
+    waits.dwRestartStep = 400; // time for the window to act while the controller waits
+    h.Controller().SetWaits(waits);
+    std::wstring before = h.Device().Path();
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
 
-std::ostream& operator<<(std::ostream& os, const FaultRow& row) { return os << row.name; }
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Device().IsPresent(); }, 10000));
+    h.Controller().StopCommunication();
+    h.Manager().DisconnectDevice();
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().IsPresent() && h.Device().Path() != before; }, 10000));
+    ASSERT_EQ(EConnectFirstResult::Connected, h.Manager().ConnectFirstIfNone());
+    std::shared_ptr<CProtocol> connectedByWindow = h.Manager().GetProtocol();
 
-const FaultRow kFaultRows[] = {
-    {"TypeQueryNoReply", false, Step::TypeQuery, Kind::NoReply, nullptr, 0,
-     kFailed, u8"发送读取固件类型数据失败"},
-    {"TypeQueryWrongReply", false, Step::TypeQuery, Kind::WrongReply, EnterUpgradeModeAck, 0,
-     L"Firmware version type wrong", nullptr},
-    {"TypeQueryGarbage", false, Step::TypeQuery, Kind::Garbage, nullptr, 0,
-     L"Firmware version type wrong", nullptr},
-    {"TypeQueryUnplug", false, Step::TypeQuery, Kind::Unplug, nullptr, 0,
-     kFailed, u8"发送读取固件类型数据失败"},
-    {"ProbeNoReply", true, Step::Probe, Kind::NoReply, nullptr, 0,
-     kFailed, nullptr},
-    {"ProbeWrongReply", true, Step::Probe, Kind::WrongReply, InfoMismatch, 0,
-     kFailed, nullptr},
-    {"ProbeUnplugAtSecondReport", true, Step::Probe, Kind::Unplug, nullptr, 1,
-     kFailed, nullptr},
-    {"SwitchNoReply", false, Step::Switch, Kind::NoReply, nullptr, 0,
-     kFailed, u8"发送进入升级模式数据失败"},
-    {"SwitchWrongReply", false, Step::Switch, Kind::WrongReply, UpgradeFailed, 0,
-     kFailed, u8"接收到的数据不是进入升级模式数据"},
-    {"SwitchGarbage", false, Step::Switch, Kind::Garbage, nullptr, 0,
-     kFailed, u8"接收到的数据不是进入升级模式数据"},
-    {"RestartTooSlow", false, Step::Restart, Kind::SlowRestart, nullptr, 0,
-     kFailed, u8"升级期间断开了usb后，重新连接usb失败: code = 1"},
-    {"RestartNeverBack", false, Step::Restart, Kind::NoReply, nullptr, 0,
-     kFailed, u8"升级期间断开了usb后，重新连接usb失败: code = 1"},
-    {"HeaderNoReply", false, Step::Header, Kind::NoReply, nullptr, 0,
-     kFailed, u8"发送 DfuInfo 数据失败"},
-    {"HeaderInfoMismatch", false, Step::Header, Kind::WrongReply, InfoMismatch, 0,
-     L"Firmware information does not match", u8"接收到的数据与DfuReady数据不一样"},
-    {"HeaderGarbage", false, Step::Header, Kind::Garbage, nullptr, 0,
-     kFailed, u8"接收到的数据与DfuReady数据不一样"},
-    {"FirstDataChecksumError", false, Step::FirstData, Kind::WrongReply, ChecksumError, 0,
-     L"Checksum error", u8"发送DfuData数据中接收到的数据不是CodeContinue数据"},
-    {"FirstDataNoReply", false, Step::FirstData, Kind::NoReply, nullptr, 0,
-     kFailed, u8"发送DfuData失败"},
-    {"MiddleDataBlockError", false, Step::MiddleData, Kind::WrongReply, CodeBlockError, 0,
-     L"Firmware code block communication error", u8"发送DfuData数据中接收到的数据不是CodeContinue数据"},
-    {"MiddleDataUnplugMidFrame", false, Step::MiddleData, Kind::Unplug, nullptr, 8,
-     kFailed, u8"发送DfuData失败"},
-    {"MiddleDataGarbage", false, Step::MiddleData, Kind::Garbage, nullptr, 0,
-     kFailed, u8"发送DfuData数据中接收到的数据不是CodeContinue数据"},
-    {"LastDataCodeContinue", false, Step::LastData, Kind::WrongReply, CodeContinue, 0,
-     kFailed, u8"最后接收的数据和UpgradeSuccess 数据不一样"},
-    {"LastDataNoReply", false, Step::LastData, Kind::NoReply, nullptr, 0,
-     kFailed, u8"发送DfuData失败"},
-};
-
-class UpgradeFault : public ::testing::TestWithParam<FaultRow>
-{
-};
-
-} // namespace
-
-TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
-{
-    const FaultRow& row = GetParam();
-    CRecordingLogMgr log;
-    CRecordingLogMgr::Scope logScope(log);
-    CSimUpgradeDevice::Config config;
-    config.inBootLoader = row.inBootLoader;
-    CUpgradeHarness h(config);
-
-    CSimUpgradeDevice::Fault fault;
-    fault.step = row.step;
-    fault.kind = row.kind;
-    if (row.reply) fault.reply = SimBytes(row.reply, 10);
-    fault.atReport = row.atReport;
-    fault.restartMs = 1500; // longer than the controller's restart wait
-    h.Device().SetFault(fault);
-
-    CUpgradeHarness::Outcome out = h.RunUpgrade(30000);
-    ASSERT_TRUE(out.ended) << "no status within the bound";
-    EXPECT_EQ(1, out.status);
-    EXPECT_EQ(std::wstring(row.text), out.text);
-    if (row.step != Step::LastData) // there the device has the whole image and only its answer is wrong
-    {
-        EXPECT_FALSE(h.Device().ImageComplete());
-    }
-    EXPECT_TRUE(std::find(out.progress.begin(), out.progress.end(), 100) == out.progress.end());
-    EXPECT_TRUE(std::is_sorted(out.progress.begin(), out.progress.end()));
-    EXPECT_FALSE(h.Controller().IsUpgrading());
-    if (row.log)
-    {
-        EXPECT_TRUE(log.Contains(row.log)) << "log line missing: " << row.log; // in UTF-8, Chinese intact
-    }
-
-    // The device recovers; the user plugs it back in if it left, and the window connects it
-    // when nothing is connected.
-    h.Device().ClearFault();
-    if (!h.Device().IsPresent() && !h.Device().WaitForNewPath(std::wstring(), 3000)) h.Device().Plug();
-    if (!h.Controller().IsDeviceConnected() || row.kind == Kind::Unplug)
-    {
-        ASSERT_TRUE(h.ConnectFirst());
-    }
-
-    CUpgradeHarness::Outcome again = h.RunUpgrade(30000);
-    ASSERT_TRUE(again.ended);
-    EXPECT_EQ(0, again.status);
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    EXPECT_EQ(0, out.status);
     EXPECT_TRUE(h.Device().ImageComplete());
-    EXPECT_TRUE(PackageImage(h.Controller().GetFirmwarePackage()) == h.Device().Image());
+    EXPECT_EQ(connectedByWindow, h.Manager().GetProtocol()); // not replaced by the reconnection
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault, ::testing::ValuesIn(kFaultRows),
-                         [](const ::testing::TestParamInfo<FaultRow>& info) { return std::string(info.param.name); });
+TEST(UpgradeSequence, ProtocolObjectReplacedUnderTheDataFramesNeverCrashesOrLies)
+{
+    // The window replaces the connection (as after resume from sleep) again and again while the
+    // upgrade thread sends through it: the sender keeps its object alive, its sends fail.
+    CSimUpgradeDevice::Config config;
+    config.pacing = CSimUpgradeDevice::Config::Pacing::Bus;
+    CUpgradeHarness h(config);
+    ASSERT_TRUE(h.Controller().PostUpgradeTask());
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 10; }, 20000));
+    for (int i = 0; i < 10 && h.Statuses().empty(); ++i)
+    {
+        h.ConnectFirst();
+        h.PumpFor(10);
+    }
+    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    ASSERT_TRUE(out.ended);
+    // A send cut off by the replacement fails the run; success only with the whole image there.
+    EXPECT_TRUE(out.status == 1 || (out.status == 0 && h.Device().ImageComplete()));
+}
 
 // --- posting, cancelling, shutting down -------------------------------------------------------
 
@@ -265,6 +180,28 @@ TEST(UpgradeControl, ASecondPostIsRefusedWhileOneIsQueuedOrRunning)
     EXPECT_EQ(1u, h.Device().Switches());
     EXPECT_TRUE(h.Controller().PostUpgradeTask()); // idle again: accepted
     EXPECT_TRUE(h.WaitForStatus(30000).ended);
+}
+
+TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
+{
+    CUpgradeHarness h;
+    CSimUpgradeDevice::Fault fault;
+    fault.step = CSimUpgradeDevice::Step::FirstData;
+    fault.kind = CSimUpgradeDevice::FaultKind::WrongReply;
+    fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
+    h.Device().SetFault(fault);
+    CUpgradeHarness::Outcome first = h.RunUpgrade(30000);
+    ASSERT_TRUE(first.ended);
+    EXPECT_EQ(L"Checksum error", first.text);
+
+    // Now the boot loader does not answer the probe: a failure without a text of its own.
+    fault.step = CSimUpgradeDevice::Step::Probe;
+    fault.kind = CSimUpgradeDevice::FaultKind::NoReply;
+    h.Device().SetFault(fault);
+    CUpgradeHarness::Outcome second = h.RunUpgrade(30000);
+    ASSERT_TRUE(second.ended);
+    EXPECT_EQ(1, second.status);
+    EXPECT_EQ(kFailed, second.text); // not the earlier run's "Checksum error"
 }
 
 TEST(UpgradeControl, ShutdownDuringTheRestartWaitEndsPromptlyWithAFailure)

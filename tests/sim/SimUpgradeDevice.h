@@ -55,8 +55,9 @@ public:
     struct Config
     {
         bool inBootLoader = false; // start as the boot loader
-        DWORD restartMs = 100;     // time off the bus while switching to the boot loader
-        DWORD leaveAfterMs = 5;    // from the acknowledgement of the switch to leaving the bus
+        DWORD restartMs = 50;      // time off the bus while switching to the boot loader
+        DWORD leaveAfterMs = 5;    // from the acknowledgement of the switch to leaving the bus (> 0:
+                                   // the acknowledgement goes out first)
         // Full-speed pacing, one 64-byte report per millisecond each way:
         //   Simulator  the simulated endpoint takes and gives at most one report per millisecond
         //              (CSimDevice::SetPaced), each step timed from the end of the one before;

@@ -1,0 +1,97 @@
+#pragma once
+// The main window's handler: connection display, start button, progress and result, main menu
+// and language switch, tray icon, device arrival, removal and resume from sleep.
+#include "EventArgs.h"
+#include "ShellNotifyIcon.h"
+#include "SString.h"
+
+#include <windows.h>
+
+namespace SOUI {
+class SWindow;
+class SProgress;
+} // namespace SOUI
+class CMainDlg;
+
+// The connection-state message (nothing in the program sends it): wParam 0 connected, 1 not.
+const UINT UM_CONNECT_STATE = WM_USER + 100; // 1124
+// Refreshes the connection display and blinks "Offline" while no device is connected.
+const UINT_PTR TIMER_CONNECT_STATE = 1014;
+const UINT CONNECT_STATE_PERIOD_MS = 1500;
+
+// Main menu items.
+enum
+{
+    ID_MENU_LANGUAGE = 30,
+    ID_MENU_LANG_CHS = 31,
+    ID_MENU_LANG_ENG = 32,
+    ID_TRAY_AUTORUN = 8,
+};
+
+// Blink phase of "Offline".
+extern int g_bOfflineBlink;
+
+class CUIEventHandler
+{
+public:
+    CUIEventHandler();
+    virtual ~CUIEventHandler();
+    CUIEventHandler(const CUIEventHandler&) = delete;
+    CUIEventHandler& operator=(const CUIEventHandler&) = delete;
+
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // The control-event map: the start button and the menu button.
+    virtual BOOL ProcessEvent(SOUI::EventArgs* pEvt);
+    // The window-message map; TRUE when the message is finished here.
+    BOOL HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, DWORD dwMapId = 0);
+    BOOL IsHandled() const { return m_bHandled; }
+    void SetHandled(BOOL bHandled) { m_bHandled = bHandled; }
+    BOOL& HandledFlag() { return m_bHandled; }
+
+    void Init(CMainDlg* pMainDlg, HWND hWnd);
+    void UpdateConnectState();
+    void EnableControls(BOOL bEnable);
+
+    bool OnEventDeviceConnectStatu(SOUI::EventArgs* e);
+    bool OnEventFirmwareUpgradeProgress(SOUI::EventArgs* e);
+    bool OnEventFirmwareUpgradeStatu(SOUI::EventArgs* e);
+
+    void OnBtnUpgrade();
+    // Closes the main window, which ends the program. While an upgrade runs the close waits
+    // until the upgrade has ended and its result has been shown.
+    void OnClose();
+    void SetProgress(int nValue);
+    void ShowMainMenu();
+    void OnCommand(UINT uNotifyCode, int nID, HWND wndCtl);
+    void OnTimer(UINT_PTR idEvent);
+    LRESULT OnPowerBroadcast(WPARAM wEvent, LPARAM lData);
+    LRESULT OnTrayNotify(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    void OnDeviceChange(WPARAM nEventType, LPARAM dwData);
+    void OnConnectStateMsg(WPARAM wState);
+    UINT_PTR StartConnectStateTimer();
+
+    bool IsClosePending() const { return m_bClosePending; }
+
+    HWND m_hWnd;
+    CMainDlg* m_pMainDlg;
+    SShellNotifyIcon m_trayIcon;
+    SOUI::SWindow* m_pTxtConnectState;
+    SOUI::SWindow* m_pTxtVersion;
+    SOUI::SWindow* m_pBtnUpgrade;
+    SOUI::SProgress* m_pProgress;
+
+private:
+    void OnDeviceArrival(const wchar_t* path);
+    void OnDeviceRemoval(const wchar_t* path);
+    // Closes the connected device the way the device link does and reports the disconnection.
+    void TearDownConnection();
+    // Brings the link in line with the devices present: after resume, and after an upgrade
+    // during which arrivals and removals were left to the upgrade thread.
+    void ResyncDevices();
+    int ShowMessage(const SOUI::SStringW& text);
+    bool IsMainWindowAlive() const;
+
+    BOOL m_bHandled;
+    bool m_bClosePending;      // a close came while an upgrade ran
+    bool m_bDeviceChangesMissed; // arrivals or removals came while an upgrade ran
+};

@@ -1,0 +1,275 @@
+// The whole program on its main road, started as its own process under Wine with the simulated
+// device in place of the system's HID enumeration (VarnholdSim.exe). Each scenario runs in a
+// fresh process; its checks run inside it (see Scenarios.cpp) and come back in a result file.
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+namespace {
+
+const wchar_t kHostClass[] = L"444A69AB-1105-4934-8711-1481CB19650C";
+
+std::wstring OwnFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    *wcsrchr(path, L'\\') = 0;
+    return path;
+}
+
+std::wstring SimExe()
+{
+    return OwnFolder() + L"\\VarnholdSim.exe";
+}
+
+std::wstring ProgramFolder()
+{
+    wchar_t base[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, base);
+    const std::wstring folder = std::wstring(base) + L"\\Varnhold";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder;
+}
+
+std::wstring ConfigPath()
+{
+    return ProgramFolder() + L"\\config.ini";
+}
+
+void RemoveConfig()
+{
+    const std::wstring path = ConfigPath();
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+    RemoveDirectoryW(path.c_str());
+}
+
+void WriteConfig(const std::string& bytes)
+{
+    RemoveConfig();
+    ASSERT_TRUE(WriteFileBytes(ConfigPath(), bytes));
+}
+
+// A Unix path for the log, where the Wine drive maps to the root.
+std::string ForLog(const std::string& path)
+{
+    if (path.size() > 2 && (path[0] == 'Z' || path[0] == 'z') && path[1] == ':') {
+        std::string unix = path.substr(2);
+        for (char& c : unix)
+            if (c == '\\') c = '/';
+        return unix + " (" + path + ")";
+    }
+    return path;
+}
+
+struct Run
+{
+    DWORD exitCode = 0xFFFFFFFF;
+    bool timedOut = false;
+    std::string result;
+};
+
+HANDLE Start(const std::wstring& args)
+{
+    std::wstring cmd = L"\"" + SimExe() + L"\" " + args;
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    if (!CreateProcessW(SimExe().c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, OwnFolder().c_str(), &si, &pi))
+        return nullptr;
+    CloseHandle(pi.hThread);
+    return pi.hProcess;
+}
+
+DWORD Finish(HANDLE process, DWORD boundMs, bool* timedOut)
+{
+    DWORD code = 0xFFFFFFFF;
+    if (WaitForSingleObject(process, boundMs) != WAIT_OBJECT_0) {
+        *timedOut = true;
+        TerminateProcess(process, 99); // the child this test started
+        WaitForSingleObject(process, 10000);
+    }
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    return code;
+}
+
+Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr)
+{
+    Run run;
+    CTempFolder dir;
+    const std::wstring resultFile = dir.File(L"result.txt");
+    const std::wstring shots = OwnFolder() + L"\\screenshots";
+    CreateDirectoryW(shots.c_str(), nullptr);
+    HANDLE process = Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"");
+    if (!process) {
+        run.result = "the simulated program did not start";
+        return run;
+    }
+    if (pRunning) {
+        *pRunning = process;
+        return run;
+    }
+    run.exitCode = Finish(process, boundMs, &run.timedOut);
+    run.result = ReadFileBytes(resultFile);
+    return run;
+}
+
+void ExpectPassed(const Run& run, const char* scenario, const char* label = nullptr)
+{
+    if (!label) label = scenario;
+    std::istringstream lines(run.result);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("NOTE screenshot ", 0) == 0)
+            printf("Screenshot of the main window: %s\n", ForLog(line.substr(16)).c_str());
+        else if (line.rfind("NOTE ", 0) == 0)
+            printf("%s: %s\n", label, line.substr(5).c_str());
+    }
+    EXPECT_FALSE(run.timedOut) << label << " did not end within its bound";
+    EXPECT_EQ(0u, run.exitCode) << label << " result:\n" << run.result;
+    EXPECT_NE(std::string::npos, run.result.find(std::string("PASS ") + scenario)) << run.result;
+}
+
+class AppE2E : public ::testing::Test
+{
+protected:
+    void SetUp() override { RemoveConfig(); }
+    void TearDown() override { RemoveConfig(); }
+};
+
+TEST_F(AppE2E, StartsOfflineAndConnectsOnArrival)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"offline_arrival"), "offline_arrival");
+}
+
+TEST_F(AppE2E, StartButtonRunsTheWholeUpgradeAndCloses)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"upgrade_success"), "upgrade_success");
+}
+
+TEST_F(AppE2E, FailingDeviceShowsItsTextAndGivesTheControlsBack)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"upgrade_failure"), "upgrade_failure");
+}
+
+TEST_F(AppE2E, RemovalDuringTheUpgradeReportsNoSuccess)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"removal_during_upgrade"), "removal_during_upgrade");
+}
+
+TEST_F(AppE2E, CloseDuringTheUpgradeWaitsForItsEnd)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"close_during_upgrade"), "close_during_upgrade");
+}
+
+TEST_F(AppE2E, LanguageSwitchChangesTheTextsAndIsSaved)
+{
+    ExpectPassed(RunScenario(L"language_switch"), "language_switch");
+}
+
+TEST_F(AppE2E, DamagedOrUnreadableSettingsStartWithDefaults)
+{
+    WriteConfig(std::string("\xFF\xFE\x00[Config\x01\nLang=\xC3\x28\n\x80\x80", 20));
+    ExpectPassed(RunScenario(L"defaults"), "defaults", "damaged config.ini");
+    RemoveConfig();
+    ASSERT_TRUE(CreateDirectoryW(ConfigPath().c_str(), nullptr)); // cannot be read as a file
+    ExpectPassed(RunScenario(L"defaults"), "defaults", "unreadable config.ini");
+}
+
+TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
+{
+    HANDLE first = nullptr;
+    RunScenario(L"idle", 0, &first);
+    ASSERT_NE(nullptr, first);
+    HWND hWnd = nullptr;
+    for (int i = 0; i < 300 && !(hWnd && IsWindowVisible(hWnd)); ++i) {
+        hWnd = FindWindowW(kHostClass, L"Varnhold");
+        Sleep(100);
+    }
+    ASSERT_NE(nullptr, hWnd) << "the first instance shows no window";
+
+    bool timedOut = false;
+    HANDLE second = Start(L"");
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ(0u, Finish(second, 30000, &timedOut));
+    EXPECT_FALSE(timedOut) << "the second start did not exit";
+    int windows = 0;
+    for (HWND h = FindWindowExW(nullptr, nullptr, kHostClass, L"Varnhold"); h; h = FindWindowExW(nullptr, h, kHostClass, L"Varnhold"))
+        ++windows;
+    EXPECT_EQ(1, windows) << "the second start opened a window of its own";
+    EXPECT_TRUE(IsWindowVisible(hWnd));
+    EXPECT_FALSE(GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the window stays topmost";
+
+    PostMessageW(hWnd, WM_CLOSE, 0, 0);
+    timedOut = false;
+    EXPECT_EQ(0u, Finish(first, 60000, &timedOut));
+    EXPECT_FALSE(timedOut);
+}
+
+HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs)
+{
+    for (DWORD waited = 0; waited < boundMs; waited += 100) {
+        for (HWND h = FindWindowExW(nullptr, nullptr, kHostClass, L"Varnhold"); h;
+             h = FindWindowExW(nullptr, h, kHostClass, L"Varnhold")) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (pid != notOfProcess && IsWindowVisible(h)) return h;
+        }
+        Sleep(100);
+    }
+    return nullptr;
+}
+
+TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
+{
+    HANDLE first = nullptr;
+    RunScenario(L"idle", 0, &first);
+    ASSERT_NE(nullptr, first);
+    HWND hWnd = WaitForMainWindow(0, 30000);
+    ASSERT_NE(nullptr, hWnd);
+    DWORD firstPid = 0;
+    GetWindowThreadProcessId(hWnd, &firstPid);
+
+    PostMessageW(hWnd, 1128 /* UM_RESTART */, 0, 0);
+    bool timedOut = false;
+    EXPECT_EQ(0u, Finish(first, 60000, &timedOut));
+    EXPECT_FALSE(timedOut) << "the first instance did not end";
+
+    // The new instance is the same executable, started by its full path.
+    HWND restarted = WaitForMainWindow(firstPid, 30000);
+    ASSERT_NE(nullptr, restarted) << "no new instance came up";
+    DWORD pid = 0;
+    GetWindowThreadProcessId(restarted, &pid);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, pid);
+    ASSERT_NE(nullptr, process);
+    wchar_t image[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    QueryFullProcessImageNameW(process, 0, image, &size);
+    EXPECT_EQ(0, _wcsicmp(image, SimExe().c_str())) << "restarted as " << std::string(image, image + wcslen(image));
+    PostMessageW(restarted, WM_CLOSE, 0, 0);
+    timedOut = false;
+    EXPECT_EQ(0u, Finish(process, 60000, &timedOut));
+    EXPECT_FALSE(timedOut);
+}
+
+TEST_F(AppE2E, MainWindowScreenshotsInBothLanguagesAtTwoScales)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"screenshots"), "screenshots", "English");
+    WriteConfig("[Config]\r\nLang = 0\r\n");
+    ExpectPassed(RunScenario(L"screenshots"), "screenshots", "Chinese");
+}
+
+} // namespace

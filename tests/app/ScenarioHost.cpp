@@ -1,0 +1,322 @@
+#include "ScenarioHost.h"
+
+#include "App.h"
+#include "MainDlg.h"
+#include "SHostWnd.h"
+#include "SProgress.h"
+#include "SimRegistry.h"
+
+#include <dbt.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <set>
+
+namespace {
+
+const UINT WM_HOST_RUN = WM_APP + 1;
+const UINT WM_HOST_DEVICE = WM_APP + 2;
+const wchar_t kHostClass[] = L"444A69AB-1105-4934-8711-1481CB19650C";
+const GUID kHidGuid = {0x4d1e55b2, 0xf16f, 0x11cf, {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+
+struct DeviceNote
+{
+    bool arrived;
+    std::wstring path;
+};
+
+} // namespace
+
+CScenarioHost::CScenarioHost()
+    : m_hWnd(nullptr), m_dwUiThread(0), m_bStop(false), m_bProgramEnded(false)
+{
+}
+
+CScenarioHost::~CScenarioHost()
+{
+    m_bStop = true;
+    if (m_watcher.joinable()) m_watcher.join();
+    if (m_hWnd) DestroyWindow(m_hWnd);
+}
+
+bool CScenarioHost::Attach()
+{
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = &CScenarioHost::WndProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"VarnholdScenarioHost";
+    RegisterClassW(&wc);
+    m_hWnd = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, this);
+    if (!m_hWnd) return false;
+    SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    m_dwUiThread = GetCurrentThreadId();
+    m_watcher = std::thread([this] { WatchDevices(); });
+    return true;
+}
+
+LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    CScenarioHost* self = reinterpret_cast<CScenarioHost*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
+    if (msg == WM_HOST_RUN) {
+        (*reinterpret_cast<const std::function<void()>*>(lp))();
+        return 0;
+    }
+    if (msg == WM_HOST_DEVICE && self) {
+        DeviceNote* note = reinterpret_cast<DeviceNote*>(lp);
+        self->Broadcast(note->arrived, note->path);
+        delete note;
+        return 0;
+    }
+    return DefWindowProcW(hWnd, msg, wp, lp);
+}
+
+void CScenarioHost::OnUi(const std::function<void()>& f)
+{
+    if (GetCurrentThreadId() == m_dwUiThread) {
+        f();
+        return;
+    }
+    if (m_bProgramEnded) return; // the UI thread no longer takes messages
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, 5000, &result);
+}
+
+bool CScenarioHost::WaitFor(const std::function<bool()>& pred, DWORD boundMs)
+{
+    const DWORD start = GetTickCount();
+    for (;;) {
+        bool ok = false;
+        OnUi([&] { ok = pred(); });
+        if (ok) return true;
+        if (GetTickCount() - start >= boundMs) return false;
+        Sleep(50);
+    }
+}
+
+// --- devices ---
+
+void CScenarioHost::WatchDevices()
+{
+    std::set<std::wstring> present;
+    for (const SimInterface& i : CSimRegistry::Snapshot()) present.insert(i.path);
+    while (!m_bStop) {
+        std::set<std::wstring> now;
+        for (const SimInterface& i : CSimRegistry::Snapshot()) now.insert(i.path);
+        for (const std::wstring& p : present)
+            if (!now.count(p)) PostMessageW(m_hWnd, WM_HOST_DEVICE, 0, reinterpret_cast<LPARAM>(new DeviceNote{false, p}));
+        for (const std::wstring& p : now)
+            if (!present.count(p)) PostMessageW(m_hWnd, WM_HOST_DEVICE, 0, reinterpret_cast<LPARAM>(new DeviceNote{true, p}));
+        present.swap(now);
+        // Progress as the window shows it.
+        int value = -1;
+        if (!m_bProgramEnded) {
+            DWORD_PTR r = 0;
+            std::function<void()> read = [&] {
+                if (theApp.m_pMainDlg) {
+                    if (SOUI::SProgress* p = theApp.m_pMainDlg->FindChildByName2<SOUI::SProgress>(L"upgrade_progress"))
+                        value = p->GetValue();
+                }
+            };
+            SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&read), SMTO_NORMAL, 1000, &r);
+        }
+        if (value >= 0) {
+            std::lock_guard<std::mutex> g(m_lock);
+            if (m_progress.empty() || m_progress.back() != value) m_progress.push_back(value);
+        }
+        Sleep(20);
+    }
+}
+
+void CScenarioHost::Broadcast(bool arrived, const std::wstring& path)
+{
+    HWND target = theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr;
+    if (!target) return;
+    // The record Windows sends: the header, the class and the NUL-terminated path.
+    const size_t size = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name) + (path.size() + 1) * sizeof(wchar_t);
+    std::vector<BYTE> buf(size, 0);
+    DEV_BROADCAST_DEVICEINTERFACE_W* rec = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(buf.data());
+    rec->dbcc_size = static_cast<DWORD>(size);
+    rec->dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+    rec->dbcc_classguid = kHidGuid;
+    memcpy(rec->dbcc_name, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    SendMessageW(target, WM_DEVICECHANGE, arrived ? DBT_DEVICEARRIVAL : DBT_DEVICEREMOVECOMPLETE,
+                 reinterpret_cast<LPARAM>(rec));
+}
+
+std::vector<int> CScenarioHost::SeenProgress()
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_progress;
+}
+
+// --- main window ---
+
+HWND CScenarioHost::MainWindow()
+{
+    HWND h = nullptr;
+    OnUi([&] { h = theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr; });
+    return h;
+}
+
+SOUI::SWindow* CScenarioHost::FindControl(const wchar_t* name)
+{
+    return theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(name) : nullptr;
+}
+
+bool CScenarioHost::HasControl(const wchar_t* name)
+{
+    bool r = false;
+    OnUi([&] { r = FindControl(name) != nullptr; });
+    return r;
+}
+
+std::wstring CScenarioHost::Text(const wchar_t* name)
+{
+    std::wstring r;
+    OnUi([&] {
+        if (SOUI::SWindow* w = FindControl(name)) r = w->GetWindowText().c_str();
+    });
+    return r;
+}
+
+bool CScenarioHost::IsVisible(const wchar_t* name)
+{
+    bool r = false;
+    OnUi([&] {
+        if (SOUI::SWindow* w = FindControl(name)) r = w->IsVisible(TRUE) != FALSE;
+    });
+    return r;
+}
+
+bool CScenarioHost::IsEnabled(const wchar_t* name)
+{
+    bool r = false;
+    OnUi([&] {
+        if (SOUI::SWindow* w = FindControl(name)) r = !w->IsDisabled(TRUE);
+    });
+    return r;
+}
+
+int CScenarioHost::Progress()
+{
+    int r = -1;
+    OnUi([&] {
+        if (theApp.m_pMainDlg)
+            if (SOUI::SProgress* p = theApp.m_pMainDlg->FindChildByName2<SOUI::SProgress>(L"upgrade_progress"))
+                r = p->GetValue();
+    });
+    return r;
+}
+
+RECT CScenarioHost::ControlRect(const wchar_t* name)
+{
+    RECT rc = {};
+    OnUi([&] {
+        if (SOUI::SWindow* w = FindControl(name)) rc = w->GetWindowRect();
+    });
+    return rc;
+}
+
+void CScenarioHost::ClickAt(HWND hWnd, POINT pt)
+{
+    const LPARAM lp = MAKELPARAM(pt.x, pt.y);
+    PostMessageW(hWnd, WM_MOUSEMOVE, 0, lp);
+    PostMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, lp);
+    PostMessageW(hWnd, WM_LBUTTONUP, 0, lp);
+}
+
+void CScenarioHost::Click(const wchar_t* name)
+{
+    const RECT rc = ControlRect(name);
+    ClickAt(MainWindow(), POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+// --- message boxes ---
+
+CScenarioHost::MessageBoxInfo CScenarioHost::FindMessageBox()
+{
+    MessageBoxInfo info;
+    OnUi([&] {
+        struct Ctx
+        {
+            HWND main;
+            HWND found;
+        } ctx = {theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr, nullptr};
+        EnumThreadWindows(
+            m_dwUiThread,
+            [](HWND h, LPARAM lp) -> BOOL {
+                Ctx* c = reinterpret_cast<Ctx*>(lp);
+                wchar_t cls[64] = {};
+                GetClassNameW(h, cls, 64);
+                if (h != c->main && wcscmp(cls, kHostClass) == 0 && IsWindowVisible(h)) {
+                    c->found = h;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&ctx));
+        if (!ctx.found) return;
+        SOUI::CSimpleWnd* wnd = reinterpret_cast<SOUI::CSimpleWnd*>(GetWindowLongPtrW(ctx.found, GWLP_USERDATA));
+        SOUI::SHostWnd* host = dynamic_cast<SOUI::SHostWnd*>(wnd);
+        if (!host) return;
+        info.hWnd = ctx.found;
+        if (SOUI::SWindow* t = host->FindChildByName(L"msgtitle")) info.title = t->GetWindowText().c_str();
+        if (SOUI::SWindow* t = host->FindChildByName(L"msgtext")) info.text = t->GetWindowText().c_str();
+        if (SOUI::SWindow* t = host->FindChildByName(L"button1st")) info.button1 = t->GetWindowText().c_str();
+    });
+    return info;
+}
+
+bool CScenarioHost::WaitForMessageBox(MessageBoxInfo* info, DWORD boundMs)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < boundMs && !m_bProgramEnded) {
+        *info = FindMessageBox();
+        if (info->hWnd) return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+void CScenarioHost::ClickMessageBoxButton(HWND hBox, const wchar_t* name)
+{
+    RECT rc = {};
+    OnUi([&] {
+        SOUI::CSimpleWnd* wnd = reinterpret_cast<SOUI::CSimpleWnd*>(GetWindowLongPtrW(hBox, GWLP_USERDATA));
+        if (SOUI::SHostWnd* host = dynamic_cast<SOUI::SHostWnd*>(wnd))
+            if (SOUI::SWindow* b = host->FindChildByName(name)) rc = b->GetWindowRect();
+    });
+    ClickAt(hBox, POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+// --- results ---
+
+void CScenarioHost::Check(bool ok, const std::string& what)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    if (!ok) m_failures.push_back(what);
+}
+
+void CScenarioHost::Note(const std::string& text)
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    m_notes.push_back(text);
+}
+
+bool CScenarioHost::Passed() const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    return m_failures.empty();
+}
+
+bool CScenarioHost::WriteResult(const std::wstring& path, const std::string& scenario) const
+{
+    std::lock_guard<std::mutex> g(m_lock);
+    FILE* f = _wfopen(path.c_str(), L"wb");
+    if (!f) return false;
+    for (const std::string& n : m_notes) fprintf(f, "NOTE %s\n", n.c_str());
+    for (const std::string& e : m_failures) fprintf(f, "FAIL %s\n", e.c_str());
+    fprintf(f, "%s %s\n", m_failures.empty() ? "PASS" : "FAILED", scenario.c_str());
+    fclose(f);
+    return true;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Drives the program from a second thread while its UI thread runs as usual: runs code on the UI
+// thread, reads the main window's controls and the message boxes, clicks controls with real
+// mouse messages, and turns the simulated devices' comings and goings into the WM_DEVICECHANGE
+// broadcasts Windows sends. Failed checks are collected and written to the result file.
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace SOUI {
+class SHostWnd;
+class SWindow;
+} // namespace SOUI
+
+class CScenarioHost
+{
+public:
+    CScenarioHost();
+    ~CScenarioHost();
+
+    // Creates the host's window on the calling (UI) thread and starts the device watcher.
+    bool Attach();
+    // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
+    void OnUi(const std::function<void()>& f);
+    // Polls pred (on the UI thread) every 50 ms until it holds or the bound passes.
+    bool WaitFor(const std::function<bool()>& pred, DWORD boundMs);
+    void Pause(DWORD ms) { Sleep(ms); }
+
+    // --- the main window (UI-thread reads through OnUi) ---
+    HWND MainWindow();
+    bool HasControl(const wchar_t* name);
+    std::wstring Text(const wchar_t* name);
+    bool IsVisible(const wchar_t* name);
+    bool IsEnabled(const wchar_t* name);
+    int Progress();
+    RECT ControlRect(const wchar_t* name); // host client coordinates
+    // Presses and releases the left button over the control's centre.
+    void Click(const wchar_t* name);
+
+    // --- message boxes ---
+    struct MessageBoxInfo
+    {
+        HWND hWnd = nullptr;
+        std::wstring title, text, button1;
+    };
+    // The first open message box of the program, if any.
+    MessageBoxInfo FindMessageBox();
+    bool WaitForMessageBox(MessageBoxInfo* info, DWORD boundMs);
+    void ClickMessageBoxButton(HWND hBox, const wchar_t* name = L"button1st");
+
+    // --- results ---
+    void Check(bool ok, const std::string& what);
+    void Note(const std::string& text);
+    bool Passed() const;
+    bool WriteResult(const std::wstring& path, const std::string& scenario) const;
+
+    // The program's UI thread has left its message loop (set by the simulated program's main).
+    void SetProgramEnded() { m_bProgramEnded = true; }
+    bool ProgramEnded() const { return m_bProgramEnded; }
+    // Progress values seen by the watcher since the last reset (polled every 20 ms).
+    std::vector<int> SeenProgress();
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp);
+    void WatchDevices();
+    void Broadcast(bool arrived, const std::wstring& path); // UI thread
+    SOUI::SWindow* FindControl(const wchar_t* name); // UI thread
+    static void ClickAt(HWND hWnd, POINT pt);
+
+    HWND m_hWnd;
+    DWORD m_dwUiThread;
+    std::thread m_watcher;
+    std::atomic<bool> m_bStop;
+    std::atomic<bool> m_bProgramEnded;
+    mutable std::mutex m_lock;
+    std::vector<std::string> m_failures;
+    std::vector<std::string> m_notes;
+    std::vector<int> m_progress;
+};

@@ -1,0 +1,436 @@
+#include "Scenarios.h"
+
+#include "App.h"
+#include "MainDlg.h"
+#include "SUiApplication.h"
+#include "SUiDefs.h"
+#include "SWindow.h"
+#include "UpgradeFrames.h"
+#include "WindowShot.h"
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+namespace {
+
+const DWORD kStartBound = 20000;
+const DWORD kUpgradeBound = 120000;
+
+std::string U8(const std::wstring& w)
+{
+    if (w.empty()) return std::string();
+    const int n = WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.c_str(), -1, &out[0], n, nullptr, nullptr);
+    out.resize(static_cast<size_t>(n - 1));
+    return out;
+}
+
+#define CHECK_EQ_TEXT(host, expected, actual, what) \
+    (host).Check((expected) == (actual), std::string(what) + ": expected \"" + U8(expected) + "\", got \"" + U8(actual) + "\"")
+
+std::vector<uint8_t> PackageImage()
+{
+    const CFirmwarePackage& package = theApp.m_controller.GetFirmwarePackage();
+    std::vector<uint8_t> image;
+    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
+        if (package.m_pDfuData[i])
+            image.insert(image.end(), package.m_pDfuData[i] + 7, package.m_pDfuData[i] + package.m_nDfuDataLen[i] - 2);
+    return image;
+}
+
+bool WaitForWindow(CScenarioHost& host)
+{
+    const bool up = host.WaitFor([] { return theApp.m_pMainDlg != nullptr && theApp.m_pMainDlg->IsWindow(); }, kStartBound);
+    host.Check(up, "the main window appears");
+    return up;
+}
+
+bool WaitForText(CScenarioHost& host, const wchar_t* name, const std::wstring& text, DWORD bound)
+{
+    return host.WaitFor(
+        [&] {
+            SOUI::SWindow* w = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(name) : nullptr;
+            return w && text == w->GetWindowText().c_str();
+        },
+        bound);
+}
+
+// A text as the main window shows it in the current language.
+std::wstring Shown(CScenarioHost& host, const wchar_t* source)
+{
+    std::wstring text;
+    host.OnUi([&] { text = SOUI::SUiApplication::Tr(source, L"mainWindow").c_str(); });
+    return text;
+}
+
+bool WaitForConnected(CScenarioHost& host, DWORD bound = kStartBound)
+{
+    const bool ok = WaitForText(host, L"dev_connect_state", Shown(host, L"Connected"), bound) &&
+                    host.WaitFor([] { return theApp.m_pMainDlg && theApp.m_controller.IsDeviceConnected(); }, bound);
+    host.Check(ok, "the device shows as connected");
+    return ok;
+}
+
+bool WaitForProgramEnd(CScenarioHost& host, DWORD bound)
+{
+    const DWORD start = GetTickCount();
+    while (!host.ProgramEnded() && GetTickCount() - start < bound) Sleep(50);
+    return host.ProgramEnded();
+}
+
+// Ends the program however it stands: answers message boxes, closes the window.
+void EndProgram(CScenarioHost& host)
+{
+    for (int i = 0; i < 400 && !host.ProgramEnded(); ++i) {
+        CScenarioHost::MessageBoxInfo box = host.FindMessageBox();
+        if (box.hWnd)
+            host.ClickMessageBoxButton(box.hWnd);
+        else if (HWND h = host.MainWindow())
+            PostMessageW(h, WM_CLOSE, 0, 0);
+        Sleep(250);
+    }
+}
+
+int MaxSeen(const std::vector<int>& seen)
+{
+    int m = -1;
+    for (int v : seen) m = v > m ? v : m;
+    return m;
+}
+
+bool WaitForProgressAtLeast(CScenarioHost& host, int value, DWORD bound)
+{
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < bound) {
+        if (MaxSeen(host.SeenProgress()) >= value) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+void ExpectOfflineDisplay(CScenarioHost& host)
+{
+    CHECK_EQ_TEXT(host, std::wstring(L"Offline"), host.Text(L"dev_connect_state"), "connection text");
+    host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled while offline");
+    host.Check(!host.IsEnabled(L"upgrade_progress"), "progress bar disabled while offline");
+    host.Check(!host.IsEnabled(L"dev_version_text"), "version text disabled while offline");
+}
+
+// --- scenarios ---
+
+void OfflineThenArrival(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host)) {
+        host.Pause(300);
+        ExpectOfflineDisplay(host);
+        // "Offline" blinks: hidden and shown in turn every 1.5 s.
+        bool seenShown = false, seenHidden = false;
+        for (int i = 0; i < 45 && !(seenShown && seenHidden); ++i) {
+            (host.IsVisible(L"dev_connect_state") ? seenShown : seenHidden) = true;
+            host.Pause(100);
+        }
+        host.Check(seenShown && seenHidden, "\"Offline\" blinks");
+        std::wstring version;
+        host.OnUi([&] { version = theApp.m_controller.GetFirmwareVersionText().c_str(); });
+        CHECK_EQ_TEXT(host, version, host.Text(L"dev_version_text"), "version text");
+        host.Check(version.find(L"  V") != std::wstring::npos, "version text reads \"<name>  V<version>\"");
+
+        // The device is plugged in: Windows reports the arrival, the window connects.
+        devices.device.reset(new CSimUpgradeDevice());
+        if (WaitForConnected(host)) {
+            host.Check(host.IsVisible(L"dev_connect_state"), "\"Connected\" is shown");
+            host.Check(host.IsEnabled(L"btn_upgrade"), "start button enabled once connected");
+            host.Check(host.IsEnabled(L"upgrade_progress"), "progress bar enabled once connected");
+            host.Check(host.IsEnabled(L"dev_version_text"), "version text enabled once connected");
+            COLORREF cr = 0;
+            host.OnUi([&] {
+                if (SOUI::SWindow* w = theApp.m_pMainDlg->FindChildByName(L"dev_connect_state")) cr = w->GetStyle().m_crText[0];
+            });
+            host.Check(cr == 0xFF00FF00, "\"Connected\" in green");
+        }
+        // ... and pulled out again.
+        devices.device->Device().Unplug();
+        host.Check(WaitForText(host, L"dev_connect_state", L"Offline", 10000), "removal shows \"Offline\" again");
+        host.Check(host.WaitFor([] { return !theApp.m_controller.IsDeviceConnected(); }, 10000), "removal closes the device");
+        host.Pause(200);
+        host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled after removal");
+        host.Click(L"btn_close");
+        host.Check(WaitForProgramEnd(host, 15000), "the close button ends the program");
+    }
+    EndProgram(host);
+}
+
+void UpgradeSuccess(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        host.Click(L"btn_upgrade");
+        host.Check(host.WaitFor([] { return theApp.m_controller.IsUpgrading() != FALSE; }, 5000), "the upgrade starts");
+        host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled during the upgrade");
+        CScenarioHost::MessageBoxInfo box;
+        if (host.WaitForMessageBox(&box, kUpgradeBound)) {
+            CHECK_EQ_TEXT(host, std::wstring(L"Prompt"), box.title, "message box title");
+            CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
+            host.Check(host.Progress() == 100, "the progress bar stands at 100");
+            const std::vector<int> seen = host.SeenProgress();
+            bool rising = true;
+            for (size_t i = 1; i < seen.size(); ++i) rising = rising && seen[i] >= seen[i - 1];
+            host.Check(rising && seen.size() >= 4, "the progress bar rises step by step to 100");
+            host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
+            host.ClickMessageBoxButton(box.hWnd);
+            host.Check(WaitForProgramEnd(host, 15000), "the program closes after the success message");
+        } else {
+            host.Check(false, "a message box reports the upgrade's end");
+        }
+        host.Check(devices.device->CurrentLife() == CSimUpgradeDevice::Life::BootLoader, "the device ran its boot loader");
+        host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
+    }
+    EndProgram(host);
+}
+
+void UpgradeFailure(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        host.Click(L"btn_upgrade");
+        CScenarioHost::MessageBoxInfo box;
+        if (host.WaitForMessageBox(&box, kUpgradeBound)) {
+            CHECK_EQ_TEXT(host, std::wstring(L"Prompt"), box.title, "message box title");
+            CHECK_EQ_TEXT(host, std::wstring(L"Checksum error"), box.text, "failure text");
+            host.ClickMessageBoxButton(box.hWnd);
+            host.Check(host.WaitFor([] { return !theApp.m_controller.IsUpgrading(); }, 10000), "the upgrade has ended");
+            host.Check(!host.ProgramEnded(), "the program keeps running after a failure");
+            host.Check(host.Progress() == 0, "the progress bar is back at 0");
+            host.Check(WaitForConnected(host, 15000), "the device shows as connected again");
+            host.Check(host.WaitFor([] {
+                SOUI::SWindow* b = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(L"btn_upgrade") : nullptr;
+                return b && !b->IsDisabled(TRUE);
+            }, 5000), "the start button comes back");
+        } else {
+            host.Check(false, "a message box reports the failure");
+        }
+        host.Check(!devices.device->ImageComplete(), "no image was completed");
+    }
+    EndProgram(host);
+}
+
+void RemovalDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        host.Click(L"btn_upgrade");
+        host.Check(WaitForProgressAtLeast(host, 30, kUpgradeBound), "the data frames are under way");
+        devices.device->Device().Unplug();
+        CScenarioHost::MessageBoxInfo box;
+        if (host.WaitForMessageBox(&box, kUpgradeBound)) {
+            host.Check(box.text != L"Firmware Upgrade Success", "no success is reported for a pulled cable");
+            host.Check(!box.text.empty(), "the failure has a text");
+            host.Note("failure text: " + U8(box.text));
+            host.ClickMessageBoxButton(box.hWnd);
+            host.Check(WaitForText(host, L"dev_connect_state", L"Offline", 15000), "the window shows \"Offline\"");
+            host.Check(!host.ProgramEnded(), "the program keeps running");
+        } else {
+            host.Check(false, "a message box reports the failure");
+        }
+        host.Check(!devices.device->ImageComplete(), "no image was completed");
+    }
+    EndProgram(host);
+}
+
+void CloseDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        host.Click(L"btn_upgrade");
+        host.Check(WaitForProgressAtLeast(host, 20, kUpgradeBound), "the data frames are under way");
+        HWND main = host.MainWindow();
+        PostMessageW(main, UM_RESTART, 0, 0);
+        PostMessageW(main, WM_CLOSE, 0, 0);
+        host.Click(L"btn_close");
+        host.Pause(1500);
+        host.Check(IsWindow(main) && IsWindowVisible(main) && !host.ProgramEnded(),
+                   "the window stays while the upgrade runs (close and restart wait)");
+        const int before = MaxSeen(host.SeenProgress());
+        CScenarioHost::MessageBoxInfo box;
+        if (host.WaitForMessageBox(&box, kUpgradeBound)) {
+            host.Check(MaxSeen(host.SeenProgress()) > before, "the upgrade went on after the close");
+            CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
+            host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
+            host.ClickMessageBoxButton(box.hWnd);
+            host.Check(WaitForProgramEnd(host, 15000), "the deferred close ends the program");
+        } else {
+            host.Check(false, "a message box reports the upgrade's end");
+        }
+        host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
+    }
+    EndProgram(host);
+}
+
+// Waits until something else (the test driver) closes the program.
+void Idle(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
+{
+    WaitForWindow(host);
+    host.Check(WaitForProgramEnd(host, 120000), "the program was closed");
+    EndProgram(host);
+}
+
+void ExpectTexts(CScenarioHost& host, bool english)
+{
+    CHECK_EQ_TEXT(host, std::wstring(english ? L"Firmware Updater" : L"\u56FA\u4EF6\u5347\u7EA7"), host.Text(L"txt_caption"),
+                  "caption text");
+    CHECK_EQ_TEXT(host, std::wstring(english ? L"Start" : L"\u5F00\u59CB\u5347\u7EA7"), host.Text(L"btn_upgrade"),
+                  "start button text");
+    CHECK_EQ_TEXT(host, std::wstring(english ? L"Connected" : L"\u5DF2\u8FDE\u63A5"), host.Text(L"dev_connect_state"),
+                  "connection text");
+}
+
+std::string SettingsBytes()
+{
+    std::string out;
+    const std::wstring path = theApp.SettingsPath();
+    FILE* f = _wfopen(path.c_str(), L"rb");
+    if (!f) return out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof(buf), f)) > 0) out.append(buf, n);
+    fclose(f);
+    return out;
+}
+
+// The popup menu of the program, while one is open.
+HWND FindPopupMenu(CScenarioHost& host)
+{
+    HWND found = nullptr;
+    host.OnUi([&] {
+        const HWND main = theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (h != main && pid == GetCurrentProcessId() && IsWindowVisible(h) &&
+                (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+                found = h;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+void Key(HWND h, UINT vk)
+{
+    PostMessageW(h, WM_KEYDOWN, vk, 0);
+    PostMessageW(h, WM_KEYUP, vk, 0xC0000000);
+    Sleep(150);
+}
+
+// Opens the main menu with its button and picks a language in the "Language" sub-menu with
+// the keyboard: the first item opens the sub-menu, whose first item is Chinese and second English.
+void ChooseLanguage(CScenarioHost& host, int id)
+{
+    host.Click(L"btn_menu");
+    HWND popup = nullptr;
+    for (int i = 0; i < 50 && !popup; ++i) {
+        Sleep(100);
+        popup = FindPopupMenu(host);
+    }
+    host.Check(popup != nullptr, "the menu button opens the main menu");
+    if (!popup) return;
+    Key(popup, VK_DOWN);  // "Language"
+    Key(popup, VK_RIGHT); // its sub-menu, first item highlighted
+    if (id == ID_MENU_LANG_ENG) Key(popup, VK_DOWN);
+    Key(popup, VK_RETURN);
+    host.Check(host.WaitFor([&] { return !IsWindowVisible(popup); }, 5000), "the menu closes after the choice");
+}
+
+void LanguageSwitch(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
+        ExpectTexts(host, false);
+        ChooseLanguage(host, ID_MENU_LANG_ENG);
+        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", 5000), "the texts turn English");
+        ExpectTexts(host, true);
+        const std::string english = "\xEF\xBB\xBF[Config]\r\nLang = 1\r\n";
+        host.Check(SettingsBytes() == english, "config.ini holds Lang = 1");
+        ChooseLanguage(host, ID_MENU_LANG_CHS);
+        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", 5000), "the texts turn Chinese again");
+        ExpectTexts(host, false);
+        host.Check(SettingsBytes() == "\xEF\xBB\xBF[Config]\r\nLang = 0\r\n", "config.ini holds Lang = 0");
+        // An accelerator-style command or another id changes nothing.
+        PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 1), 0);
+        PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(65535, 0), 0);
+        host.Pause(500);
+        ExpectTexts(host, false);
+    }
+    EndProgram(host);
+}
+
+// Started with a damaged or unreadable config.ini: the defaults hold.
+void Defaults(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
+        int lang = -1;
+        host.OnUi([&] { lang = theApp.m_nLang; });
+        host.Check(lang == 0, "the language defaults to Chinese");
+        ExpectTexts(host, false);
+    }
+    EndProgram(host);
+}
+
+void Screenshots(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& options)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        int lang = 0;
+        host.OnUi([&] { lang = theApp.m_nLang; });
+        const std::wstring tag = lang ? L"en" : L"cn";
+        for (int scale : {100, 150}) {
+            if (scale != 100) {
+                // Windows reports 144 dpi for the window.
+                HWND main = host.MainWindow();
+                RECT suggested = {0, 0, 10, 10};
+                SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+            }
+            host.Pause(1500);
+            const std::wstring file = options.outDir + L"\\main_" + tag + L"_" + std::to_wstring(scale) + L".png";
+            CheckMainWindowShot(host, scale, lang != 0, file);
+        }
+    }
+    EndProgram(host);
+}
+
+const std::map<std::wstring, ScenarioFn>& Table()
+{
+    static const std::map<std::wstring, ScenarioFn> table = {
+        {L"offline_arrival", &OfflineThenArrival},
+        {L"upgrade_success", &UpgradeSuccess},
+        {L"upgrade_failure", &UpgradeFailure},
+        {L"removal_during_upgrade", &RemovalDuringUpgrade},
+        {L"close_during_upgrade", &CloseDuringUpgrade},
+        {L"idle", &Idle},
+        {L"language_switch", &LanguageSwitch},
+        {L"defaults", &Defaults},
+        {L"screenshots", &Screenshots},
+    };
+    return table;
+}
+
+} // namespace
+
+ScenarioFn FindScenario(const std::wstring& name)
+{
+    auto it = Table().find(name);
+    return it == Table().end() ? nullptr : it->second;
+}
+
+void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
+{
+    if (name == L"offline_arrival" || name == L"idle") return;
+    if (name == L"upgrade_failure") {
+        devices.device.reset(new CSimUpgradeDevice());
+        CSimUpgradeDevice::Fault fault;
+        fault.step = CSimUpgradeDevice::Step::Header;
+        fault.kind = CSimUpgradeDevice::FaultKind::WrongReply;
+        fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
+        devices.device->SetFault(fault);
+        return;
+    }
+    devices.device.reset(new CSimUpgradeDevice());
+}

@@ -1,0 +1,140 @@
+#include "WindowShot.h"
+
+#include "App.h"
+#include "MainDlg.h"
+
+#include <gdiplus.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct Shot
+{
+    int cx = 0, cy = 0;
+    std::vector<DWORD> pixels; // 0x00RRGGBB, top-down
+    DWORD At(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= cx || y >= cy) return 0xFFFFFFFF;
+        return pixels[size_t(y) * cx + x] & 0xFFFFFF;
+    }
+};
+
+bool CaptureScreen(const RECT& rc, Shot& shot, HBITMAP* pBitmap)
+{
+    shot.cx = rc.right - rc.left;
+    shot.cy = rc.bottom - rc.top;
+    if (shot.cx <= 0 || shot.cy <= 0) return false;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = shot.cx;
+    bi.bmiHeader.biHeight = -shot.cy;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    const BOOL ok = BitBlt(mem, 0, 0, shot.cx, shot.cy, screen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
+    GdiFlush();
+    shot.pixels.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + size_t(shot.cx) * shot.cy);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    *pBitmap = bmp;
+    return ok != FALSE;
+}
+
+bool SavePng(HBITMAP bmp, const std::wstring& file)
+{
+    const CLSID pngEncoder = {0x557cf406, 0x1a04, 0x11d3, {0x9a, 0x73, 0x00, 0x00, 0xf8, 0x1e, 0xf3, 0x2e}};
+    Gdiplus::Bitmap bitmap(bmp, nullptr);
+    return bitmap.Save(file.c_str(), &pngEncoder, nullptr) == Gdiplus::Ok;
+}
+
+std::string Narrow(const std::wstring& w)
+{
+    std::string s;
+    for (wchar_t c : w) s += static_cast<char>(c < 128 ? c : '?');
+    return s;
+}
+
+// Close enough to the expected colour (anti-aliasing, colour depth).
+bool Near(DWORD got, DWORD want)
+{
+    for (int shift = 0; shift < 24; shift += 8) {
+        const int a = (got >> shift) & 0xFF, b = (want >> shift) & 0xFF;
+        if (a - b > 6 || b - a > 6) return false;
+    }
+    return true;
+}
+
+int ScaleToPixelsForShot(int v, int scale)
+{
+    return (v * scale + 50) / 100;
+}
+
+std::string Hex(DWORD v)
+{
+    char buf[16];
+    snprintf(buf, sizeof(buf), "#%06lx", static_cast<unsigned long>(v & 0xFFFFFF));
+    return buf;
+}
+
+} // namespace
+
+void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std::wstring& file)
+{
+    SetCursorPos(0, 0); // no control may show its hover look
+    host.Pause(300);
+    HWND main = host.MainWindow();
+    RECT wnd = {};
+    GetWindowRect(main, &wnd);
+    const std::string tag = (english ? "en/" : "cn/") + std::to_string(scale);
+    host.Check(wnd.right - wnd.left == 440 * scale / 100 && wnd.bottom - wnd.top == 180 * scale / 100,
+               tag + ": window size " + std::to_string(wnd.right - wnd.left) + "x" + std::to_string(wnd.bottom - wnd.top));
+
+    RECT menu = host.ControlRect(L"btn_menu"), caption = host.ControlRect(L"txt_caption");
+    RECT start = host.ControlRect(L"btn_upgrade"), progress = host.ControlRect(L"upgrade_progress");
+    RECT content = host.ControlRect(L"contentWnd");
+    // Host client coordinates are window coordinates for this frameless window.
+    Shot shot;
+    HBITMAP bmp = nullptr;
+    host.Check(CaptureScreen(wnd, shot, &bmp), tag + ": screen captured");
+    if (bmp) {
+        const bool saved = !file.empty() && SavePng(bmp, file);
+        host.Check(saved, tag + ": screenshot saved");
+        if (saved) host.Note("screenshot " + Narrow(file));
+        DeleteObject(bmp);
+    }
+
+    const struct
+    {
+        const char* what;
+        int x, y;
+        DWORD want;
+    } samples[] = {
+        {"caption bar", menu.left - ScaleToPixelsForShot(4, scale), (menu.top + menu.bottom) / 2, 0x4a55a1},
+        {"body", content.left + ScaleToPixelsForShot(6, scale), content.bottom - ScaleToPixelsForShot(6, scale), 0x494A49},
+        // The content fills the whole window inside its shadow frame (5, 3, 5, 7 pixels).
+        {"body, lower right", shot.cx - 5 - ScaleToPixelsForShot(6, scale), shot.cy - 7 - ScaleToPixelsForShot(6, scale), 0x494A49},
+        {"caption, upper right", shot.cx - 5 - 2, 3 + 2, 0x4a55a1},
+        {"progress bar", progress.left + ScaleToPixelsForShot(8, scale), progress.top + ScaleToPixelsForShot(4, scale), 0xFFFFFF},
+        {"start button face", start.left + ScaleToPixelsForShot(6, scale), start.top + ScaleToPixelsForShot(6, scale), 0x5F5F5F},
+        {"start button top edge", start.left + ScaleToPixelsForShot(6, scale), start.top, 0xB7B7B7},
+        {"menu button bar", (menu.left + menu.right) / 2, menu.top + ScaleToPixelsForShot(4, scale), 0xFFFFFF},
+    };
+    for (const auto& s : samples) {
+        const DWORD got = shot.At(s.x, s.y);
+        host.Check(Near(got, s.want), tag + ": " + s.what + " at " + std::to_string(s.x) + "," + std::to_string(s.y) +
+                                          " is " + Hex(got) + ", expected " + Hex(s.want));
+    }
+    // The caption text is drawn: light pixels on the caption colour.
+    int textPixels = 0;
+    for (int y = caption.top; y < caption.bottom; ++y)
+        for (int x = caption.left; x < caption.right; ++x)
+            if (((shot.At(x, y) >> 8) & 0xFF) > 0xC0) ++textPixels;
+    host.Check(textPixels > 20 * scale / 100, tag + ": caption text drawn (" + std::to_string(textPixels) + " light pixels)");
+}

@@ -1,5 +1,7 @@
 #include "App.h"
 
+#include "TipWnd.h"
+
 #include "AppEvents.h"
 #include "ControlRegistration.h"
 #include "CrashDump.h"
@@ -161,6 +163,7 @@ BOOL CAudioEffectApp::InitUI()
     renderFactory->SetImgDecoderFactory(decoderFactory);
     m_pSouiApp = new SOUI::SApplication(renderFactory, m_hInstance, kHostClassName, SOUI::SObjectDefaultRegister());
     SOUI::RegisterProgramControls(m_pSouiApp);
+    SOUI::CTipWnd::SetDefaultLayout(); // before any window exists
     SOUI::SUiApplication* ui = SOUI::SUiApplication::getSingletonPtr();
     if (!ui) return FALSE;
 

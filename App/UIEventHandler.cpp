@@ -1,5 +1,7 @@
 #include "UIEventHandler.h"
 
+#include "TipWnd.h"
+
 #include "App.h"
 #include "AppEvents.h"
 #include "AutoRun.h"
@@ -250,7 +252,10 @@ void CUIEventHandler::OnClose()
         return;
     }
     m_bClosePending = false;
-    if (theApp.m_pMainDlg == m_pMainDlg && m_pMainDlg) m_trayIcon.Hide();
+    if (theApp.m_pMainDlg == m_pMainDlg && m_pMainDlg) {
+        SOUI::CTipWnd::HideTip();
+        m_trayIcon.Hide();
+    }
     theApp.m_singleInstance.Release();
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
 }
@@ -258,6 +263,17 @@ void CUIEventHandler::OnClose()
 void CUIEventHandler::SetProgress(int nValue)
 {
     if (m_pProgress) m_pProgress->SetValue(nValue);
+}
+
+void CUIEventHandler::ShowTipMessage(const SOUI::SStringW& text)
+{
+    if (text.IsEmpty() || !m_hWnd) return;
+    RECT rc = {};
+    if (!::GetWindowRect(m_hWnd, &rc)) return;
+    const int x = rc.left + (rc.right - rc.left) / 2;
+    const int y = rc.top + (rc.bottom - rc.top) / 2;
+    const int ms = static_cast<int>(theApp.m_ini.GetLongValue(L"Config", L"ShowTime", 1000));
+    SOUI::CTipWnd::ShowTip(x, y, SOUI::CTipWnd::ANCHOR_CENTER, text, static_cast<UINT>(ms > 0 ? ms : 0));
 }
 
 int CUIEventHandler::ShowMessage(const SOUI::SStringW& text)

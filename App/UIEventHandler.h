@@ -61,6 +61,8 @@ public:
     // until the upgrade has ended and its result has been shown.
     void OnClose();
     void SetProgress(int nValue);
+    // Shows a short tip centred on the main window for the "ShowTime" of the settings.
+    void ShowTipMessage(const SOUI::SStringW& text);
     void ShowMainMenu();
     void OnCommand(UINT uNotifyCode, int nID, HWND wndCtl);
     void OnTimer(UINT_PTR idEvent);

@@ -36,6 +36,7 @@ TEST_F(ValuesTest, ColourFormsGiveToolkitColours)
         {L"blue", 0x00FFFFFF},
         {L"rgb(1,2)", 0x00FFFFFF},
         {L"", 0x00FFFFFF},
+        {L" #00ff00", 0x00FFFFFF}, // the piece after "a, b" in a colour list
     };
     for (const Case& c : cases) EXPECT_EQ(c.expected, SAttrParse::Color(c.text)) << c.text;
 }

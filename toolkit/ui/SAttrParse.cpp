@@ -136,7 +136,7 @@ COLORREF SAttrParse::ColorLiteral(const wchar_t* text)
 {
     if (!text) return CR_INVALID;
     SStringW s(text);
-    s.Trim();
+    s.TrimRight(); // a leading blank is no colour notation
     s.MakeLower();
     int c[4] = {0, 0, 0, 255};
     int n = 0;

@@ -23,6 +23,7 @@ class CProtocol : public std::enable_shared_from_this<CProtocol>
 {
 public:
     static constexpr DWORD kRecvEndWaitMs = 3000; // disconnection's wait for the receive loop
+    static constexpr DWORD kReadFailPauseMs = 200; // receive loop's pause after a failed read
     static constexpr DWORD kChunkReplyWaitMs = 200;
     static constexpr DWORD kBusyWaitLimitMs = 5000; // longest wait of a send for the request in flight
     static constexpr int kSendAttempts = 5;          // SendNotReceive
@@ -52,7 +53,8 @@ public:
 
     // The receive loop; runs on the receive thread until the receive flag is cleared.
     void DoRecvThreadProc();
-    // Clears the receive flag and releases a read in progress, so the loop ends.
+    // Clears the receive flag and releases a read in progress, or the pause after a failed one,
+    // so the loop ends.
     void StopRecvLoop();
     void SetWaitReply(BYTE cmd, BYTE* buffer, HANDLE event);
     void ClearWaitReply();
@@ -96,6 +98,7 @@ private:
     HANDLE m_hWaitEvent;
     BYTE* m_pWaitBuffer;
     HANDLE m_hRecvEndEvent; // manual reset: set when the receive loop ends
+    HANDLE m_hRecvStopEvent; // manual reset: set by StopRecvLoop, cleared when the loop is started
     HANDLE m_hReplyEvent;   // auto reset: a reply has been copied
     std::atomic<BOOL> m_bRecvRunning;
     WORD m_wVid;

@@ -30,6 +30,7 @@ CHidBase::CHidBase()
     , m_olWrite()
     , m_olRead()
     , m_hCancelEvent(nullptr)
+    , m_bCancelled(false)
 {
     memset(m_szDevicePath, 0, sizeof(m_szDevicePath));
     memset(m_byReadBuffer, 0, sizeof(m_byReadBuffer));
@@ -90,6 +91,7 @@ BOOL CHidBase::OpenDevice(const wchar_t* path)
     m_olWrite.hEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     m_olRead.hEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     m_hCancelEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_bCancelled = false;
     if (!m_olWrite.hEvent || !m_olRead.hEvent || !m_hCancelEvent) {
         DIAG_LOGA(LOG_LEVEL_ERROR, "CreateEvent failed.");
         return FALSE;
@@ -115,6 +117,7 @@ BOOL CHidBase::OpenDevice(const wchar_t* path)
 void CHidBase::CloseDevice()
 {
     // Release a Read or Write in progress first: each holds its lock until its operation has ended.
+    m_bCancelled = true;
     if (m_hCancelEvent) SetEvent(m_hCancelEvent);
     if (m_hWriteHandle != INVALID_HANDLE_VALUE) CancelIoEx(m_hWriteHandle, nullptr);
 
@@ -154,11 +157,14 @@ BOOL CHidBase::Write(const BYTE* data, int length)
         DIAG_LOGA(LOG_LEVEL_ERROR, "Please OpenDevice before Write.");
         return FALSE;
     }
-    ResetEvent(m_olWrite.hEvent);
+    // WriteFile resets the event as the operation begins.
     memset(m_byWriteBuffer, 0, sizeof(m_byWriteBuffer));
     memcpy(m_byWriteBuffer + 1, data, static_cast<size_t>(length));
 
-    if (!WriteFile(m_hWriteHandle, m_byWriteBuffer, static_cast<DWORD>(m_nOutputReportLength), nullptr, &m_olWrite)) {
+    // Completed at once (TRUE): the record holds the result already, nothing to wait for.
+    const BOOL completed = WriteFile(m_hWriteHandle, m_byWriteBuffer, static_cast<DWORD>(m_nOutputReportLength),
+                                     nullptr, &m_olWrite);
+    if (!completed) {
         DWORD error = GetLastError();
         if (error != ERROR_IO_PENDING && error != 0) {
             DIAG_LOGA(LOG_LEVEL_ERROR, "error code %ld", static_cast<long>(error));
@@ -166,7 +172,7 @@ BOOL CHidBase::Write(const BYTE* data, int length)
         }
     }
     DWORD transferred = 0;
-    if (WaitForSingleObject(m_olWrite.hEvent, kWriteTimeoutMs) != WAIT_OBJECT_0) {
+    if (!completed && WaitForSingleObject(m_olWrite.hEvent, kWriteTimeoutMs) != WAIT_OBJECT_0) {
         // Not completed in time (or the wait failed): cancel and wait for the cancellation, so the
         // buffer and record are free again before this returns.
         CancelIoEx(m_hWriteHandle, &m_olWrite);
@@ -188,11 +194,10 @@ BOOL CHidBase::Read(BYTE** ppData)
         DIAG_LOGA(LOG_LEVEL_ERROR, "Please OpenDevice before Read.");
         return FALSE;
     }
-    ResetEvent(m_olRead.hEvent);
+    // ReadFile resets the event as the operation begins.
     memset(m_byReadBuffer, 0, sizeof(m_byReadBuffer));
 
-    bool cancelled = WaitForSingleObject(m_hCancelEvent, 0) == WAIT_OBJECT_0;
-    if (!cancelled) {
+    if (!m_bCancelled) {
         if (!ReadFile(m_hReadHandle, m_byReadBuffer, static_cast<DWORD>(m_nInputReportLength), nullptr, &m_olRead) &&
             GetLastError() != ERROR_IO_PENDING)
             return FALSE; // no read started: the device has gone
@@ -217,7 +222,9 @@ BOOL CHidBase::Read(BYTE** ppData)
 BOOL CHidBase::CancelRead()
 {
     HANDLE event = m_hCancelEvent;
-    return event ? SetEvent(event) : FALSE;
+    if (!event) return FALSE;
+    m_bCancelled = true;
+    return SetEvent(event);
 }
 
 BOOL CHidBase::ReadAttributes(const wchar_t* path, WORD* vendorId, WORD* productId)

@@ -8,6 +8,7 @@
 // closes anything, so no overlapped operation outlives the buffers and handles it uses.
 #include <windows.h>
 
+#include <atomic>
 #include <mutex>
 
 class CHidBase
@@ -68,6 +69,7 @@ private:
     OVERLAPPED m_olWrite;
     OVERLAPPED m_olRead;
     HANDLE m_hCancelEvent; // manual reset; set by CancelRead and CloseDevice
+    std::atomic<bool> m_bCancelled; // set with the cancel event: Read tests it without a system call
     std::mutex m_csRead;   // held by Read; CloseDevice takes it after releasing the read
     std::mutex m_csWrite;  // held by Write; CloseDevice takes it after cancelling the write
 };

@@ -28,7 +28,7 @@ ATOM RegisterWndClass()
 }
 } // namespace
 
-SNotifyCenter::SNotifyCenter() : m_hWnd(nullptr), m_dwUiThreadId(GetCurrentThreadId())
+SNotifyCenter::SNotifyCenter() : m_hWnd(nullptr), m_dwUiThreadId(GetCurrentThreadId()), m_bTimerRunning(false)
 {
     RegisterWndClass();
     m_hWnd = CreateWindowExW(0, kWndClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
@@ -74,16 +74,15 @@ void SNotifyCenter::PostEvent(EventArgs* pEvt)
     SNotifyCenter* centre = g_pCentre;
     if (!centre || !centre->m_hWnd) return;
     pEvt->AddRef();
-    bool wasEmpty = centre->m_queue.empty();
     centre->m_queue.push_back(pEvt);
-    if (wasEmpty) centre->ArmTimer();
+    if (!centre->m_bTimerRunning) centre->m_bTimerRunning = centre->ArmTimer();
 }
 
-void SNotifyCenter::ArmTimer()
+bool SNotifyCenter::ArmTimer()
 {
     // A timer belongs to the window's thread: other threads ask that thread to set it.
-    if (GetCurrentThreadId() == m_dwUiThreadId) SetTimer(m_hWnd, TIMER_DELIVER, DELIVER_DELAY_MS, nullptr);
-    else PostMessageW(m_hWnd, WM_ARM_TIMER, 0, 0);
+    if (GetCurrentThreadId() == m_dwUiThreadId) return SetTimer(m_hWnd, TIMER_DELIVER, DELIVER_DELAY_MS, nullptr) != 0;
+    return PostMessageW(m_hWnd, WM_ARM_TIMER, 0, 0) != FALSE;
 }
 
 void SNotifyCenter::FireEventSync(EventArgs* pEvt) { FireEvent(pEvt); }
@@ -96,11 +95,17 @@ size_t SNotifyCenter::GetQueuedCount() const
 
 void SNotifyCenter::DeliverQueued()
 {
-    KillTimer(m_hWnd, TIMER_DELIVER);
     std::vector<EventArgs*> batch;
     {
         std::lock_guard<std::mutex> guard(CentreLock());
         batch.swap(m_queue);
+        if (batch.empty())
+        {
+            // Quiet: stop ticking until the next post.
+            m_bTimerRunning = false;
+            KillTimer(m_hWnd, TIMER_DELIVER);
+            return;
+        }
     }
     // A subscriber may run a modal loop in which a later tick delivers newer events first.
     for (EventArgs* e : batch)

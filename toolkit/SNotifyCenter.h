@@ -43,12 +43,15 @@ public:
 
 private:
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp);
-    void ArmTimer();
+    bool ArmTimer(); // false when the timer could not be set or asked for
     void DeliverQueued();
 
     HWND m_hWnd;
     DWORD m_dwUiThreadId;
     std::vector<EventArgs*> m_queue; // guarded by the centre lock (see the .cpp)
+    // The delivery timer runs: from the post that finds it stopped until a tick finds nothing to
+    // deliver, so a steady stream of events costs no message per batch. Guarded by the centre lock.
+    bool m_bTimerRunning;
 };
 
 } // namespace SOUI

@@ -155,6 +155,37 @@ TEST(NotifyCenter, EventsFromWorkersArriveOnTheUiThreadInOrderOnce)
     EXPECT_EQ(kThreads * kPerThread + 1, EventProbe::destroyed.load()); // every event freed once
 }
 
+// The delivery timer keeps ticking while events keep coming and stops when a tick finds nothing:
+// posts that come in bursts, steadily, and after quiet spells of several ticks all arrive.
+TEST(NotifyCenter, PostsAfterQuietSpellsAreDeliveredToo)
+{
+    const DWORD kGapsMs[] = {0, 0, 3, 15, 25, 60, 0, 45, 100, 5, 5, 5, 70};
+    const int kCount = int(sizeof(kGapsMs) / sizeof(kGapsMs[0]));
+    Receiver r;
+    SNotifyCenter centre;
+    centre.RegisterEvent<EventProbe>();
+    centre.Subscribe(EventProbe::EventID, Subscriber(&Receiver::OnProbe, &r));
+    std::thread worker([&] {
+        for (int i = 0; i < kCount; ++i)
+        {
+            Sleep(kGapsMs[i]);
+            EventProbe* e = NewProbe(0, i);
+            SNotifyCenter::PostEvent(e);
+            e->Release();
+        }
+    });
+    bool all = PumpUntil([&] { return r.got.size() >= size_t(kCount); });
+    worker.join();
+    ASSERT_TRUE(all) << r.got.size() << " of " << kCount << " delivered";
+    for (int i = 0; i < kCount; ++i) EXPECT_EQ(std::make_pair(0, i), r.got[i]);
+    // Posted on the UI thread after the timer has stopped: still delivered.
+    PumpFor(100);
+    EventProbe* last = NewProbe(1, 0);
+    centre.PostEvent(last);
+    last->Release();
+    ASSERT_TRUE(PumpUntil([&] { return r.got.size() == size_t(kCount + 1); }));
+}
+
 TEST(NotifyCenter, RegistrationIsLookedUpAtDeliveryAndUnknownIdsAreDropped)
 {
     EventProbe::destroyed = 0;

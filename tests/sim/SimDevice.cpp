@@ -33,6 +33,7 @@ using Clock = std::chrono::steady_clock;
 constexpr ULONG_PTR kWakeKey = 1;
 constexpr int kListeners = 6; // idle instances ready, so quick successive opens never find the pipe busy
 constexpr DWORD kBufferedReports = 32;
+constexpr long long kPollBeforeDueUs = 2000; // timed actions: polled for, not waited for, this close to due
 
 std::atomic<unsigned> g_pathSerial{0};
 
@@ -158,41 +159,20 @@ public:
         NotifyPresence(false, path);
     }
 
-    void Schedule(DWORD delayMs, bool isSend, std::function<void()> action)
+    void Schedule(DWORD delayMs, bool isSend, std::function<void()> action, Clock::time_point notBefore = {})
     {
-        m_timeline.emplace(std::make_pair(Clock::now() + std::chrono::milliseconds(delayMs), ++m_sequence),
-                           TimedAction{isSend, std::move(action)});
+        Clock::time_point due = std::max(Clock::now() + std::chrono::milliseconds(delayMs), notBefore);
+        m_timeline.emplace(std::make_pair(due, ++m_sequence), TimedAction{isSend, std::move(action)});
     }
 
     void SendInput(const SimData& data)
     {
-        size_t length = std::max<size_t>(1, m_config.inputReportLength);
-        bool delivered = false;
-        // The system may report a connection later than the client sees it: ask the pipe.
-        for (auto& instance : m_instances) {
-            Instance& in = *instance;
-            if (in.listening && !in.dead && PeekNamedPipe(in.pipe, nullptr, 0, nullptr, nullptr, nullptr))
-                OnConnected(in);
-        }
-        for (auto& instance : m_instances) {
-            Instance& in = *instance;
-            // A reader whose buffer is full misses the report, as a full HID input buffer would.
-            if (in.dead || !in.connected || in.sentData || in.writesOutstanding >= static_cast<int>(kBufferedReports))
-                continue;
-            // Each write has its own record: the system may report a completion long after the write.
-            auto* op = new WriteOp;
-            op->io.instance = &in;
-            memcpy(op->buffer + 1, data.data(), std::min(data.size(), length - 1));
-            if (WriteFile(in.pipe, op->buffer, static_cast<DWORD>(length), nullptr, &op->io.ov) ||
-                GetLastError() == ERROR_IO_PENDING) {
-                ++in.pending;
-                ++in.writesOutstanding;
-                delivered = true;
-            } else {
-                delete op;
-                Kill(in);
-            }
-        }
+        // The system may report a connection later than the client sees it: ask the pipes. Asking
+        // costs a call per idle instance, so it is left out while a reader that has taken reports
+        // before is there, and done when the report reached no one.
+        bool asked = !HasEstablishedReader() && FindNewConnections();
+        bool delivered = Deliver(data);
+        if (!delivered && !asked && FindNewConnections()) delivered = Deliver(data);
         m_lastSend = Clock::now();
         if (delivered) {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -220,6 +200,7 @@ private:
         bool connected = false;
         bool sentData = false;
         int writesOutstanding = 0;
+        size_t reportsTaken = 0; // input reports written to it and completed
         bool readBusy = false;
         bool dead = false;
         unsigned id = 0;
@@ -234,6 +215,55 @@ private:
         bool isSend;
         std::function<void()> action;
     };
+
+    bool IsReader(const Instance& in) const { return !in.dead && in.connected && !in.sentData; }
+
+    bool HasEstablishedReader() const
+    {
+        for (auto& instance : m_instances)
+            if (IsReader(*instance) && instance->reportsTaken > 0) return true;
+        return false;
+    }
+
+    // Marks the idle instances that a client has opened; true when there was one.
+    bool FindNewConnections()
+    {
+        bool found = false;
+        for (auto& instance : m_instances) {
+            Instance& in = *instance;
+            if (in.listening && !in.dead && PeekNamedPipe(in.pipe, nullptr, 0, nullptr, nullptr, nullptr)) {
+                OnConnected(in);
+                found = true;
+            }
+        }
+        return found;
+    }
+
+    // Writes the input report to every reader; true when one took it.
+    bool Deliver(const SimData& data)
+    {
+        size_t length = std::max<size_t>(1, m_config.inputReportLength);
+        bool delivered = false;
+        for (auto& instance : m_instances) {
+            Instance& in = *instance;
+            // A reader whose buffer is full misses the report, as a full HID input buffer would.
+            if (!IsReader(in) || in.writesOutstanding >= static_cast<int>(kBufferedReports)) continue;
+            // Each write has its own record: the system may report a completion long after the write.
+            auto* op = new WriteOp;
+            op->io.instance = &in;
+            memcpy(op->buffer + 1, data.data(), std::min(data.size(), length - 1));
+            if (WriteFile(in.pipe, op->buffer, static_cast<DWORD>(length), nullptr, &op->io.ov) ||
+                GetLastError() == ERROR_IO_PENDING) {
+                ++in.pending;
+                ++in.writesOutstanding;
+                delivered = true;
+            } else {
+                delete op;
+                Kill(in);
+            }
+        }
+        return delivered;
+    }
 
     void NotifyPresence(bool present, const std::wstring& path)
     {
@@ -351,6 +381,7 @@ private:
             --in.writesOutstanding;
             delete CONTAINING_RECORD(&op, WriteOp, io);
             if (!ok) Kill(in);
+            else ++in.reportsTaken;
             break;
         case OpKind::Read:
             in.readBusy = false;
@@ -420,7 +451,7 @@ private:
         if (handler) answers = handler(m_owner, report.data);
         for (const SimAnswer& answer : answers) {
             SimData data = answer.data;
-            Schedule(answer.delayMs, true, [this, data] { SendInput(data); });
+            Schedule(answer.delayMs, true, [this, data] { SendInput(data); }, answer.notBefore);
         }
     }
 
@@ -457,10 +488,18 @@ private:
         Clock::time_point drainDeadline{};
         for (;;) {
             Sweep();
+            // The system's timed waits end up to a millisecond or two late (more under Wine), which
+            // would stretch every paced answer: block until shortly before the due time, then poll.
             DWORD timeout = INFINITE;
+            bool polling = false;
             if (!m_timeline.empty()) {
                 auto wait = std::chrono::duration_cast<std::chrono::microseconds>(NextDue() - Clock::now()).count();
-                timeout = wait <= 0 ? 0 : static_cast<DWORD>((wait + 999) / 1000);
+                if (wait > kPollBeforeDueUs + 1000) {
+                    timeout = static_cast<DWORD>((wait - kPollBeforeDueUs) / 1000);
+                } else {
+                    timeout = 0;
+                    polling = wait > 0;
+                }
             }
             if (m_stopping) {
                 if (m_instances.empty()) break;
@@ -475,6 +514,7 @@ private:
             DWORD error = ok ? 0 : GetLastError();
             if (ov) OnCompletion(*CONTAINING_RECORD(ov, IoOp, ov), ok, bytes, error);
             else if (ok && key == kWakeKey) RunCommands();
+            else if (polling) SwitchToThread();
             RunDueActions();
         }
         // Whatever could not drain in time is left to the process's end rather than freed under I/O.

@@ -34,6 +34,7 @@
 #include <windows.h>
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -59,6 +60,8 @@ struct SimAnswer
 {
     SimData data{};
     DWORD delayMs = 0;
+    // Not sent before this moment either (a bus deadline, kept to the microsecond); none when unset.
+    std::chrono::steady_clock::time_point notBefore{};
 };
 
 class CSimDevice

@@ -121,20 +121,19 @@ public:
         Step step = m_frameStep;
         std::vector<SimAnswer> answers =
             m_life == Life::Application ? OnApplicationFrame(device, step) : OnBootLoaderFrame(frame, step);
-        for (SimAnswer& answer : answers) answer.delayMs = OccupyBus();
+        for (SimAnswer& answer : answers) answer.notBefore = OccupyBus();
         return answers;
     }
 
-    // Bus pacing: one millisecond of bus time for a report; returns how long from now until
-    // that millisecond has passed (0 without bus pacing).
-    DWORD OccupyBus()
+    // Bus pacing: one millisecond of bus time for a report; returns the moment that millisecond
+    // has passed (no moment without bus pacing).
+    std::chrono::steady_clock::time_point OccupyBus()
     {
-        if (m_config.pacing != Config::Pacing::Bus) return 0;
-        using namespace std::chrono;
-        steady_clock::time_point now = steady_clock::now();
+        if (m_config.pacing != Config::Pacing::Bus) return {};
+        std::chrono::steady_clock::time_point now = std::chrono::steady_clock::now();
         if (m_busFreeAt < now) m_busFreeAt = now;
-        m_busFreeAt += milliseconds(1);
-        return static_cast<DWORD>(duration_cast<microseconds>(m_busFreeAt - now).count() + 500) / 1000;
+        m_busFreeAt += std::chrono::milliseconds(1);
+        return m_busFreeAt;
     }
 
     // A reply, unless a fault at this step replaces it.

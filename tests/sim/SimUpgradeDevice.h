@@ -63,7 +63,7 @@ public:
         //              (CSimDevice::SetPaced), each step timed from the end of the one before;
         //   Bus        the reports go as fast as the pipe takes them, and each answer waits until
         //              the bus time of everything before it has passed: 1 ms per report received
-        //              and per answer, counted from a running deadline.
+        //              and per answer, counted from a running deadline kept to the microsecond.
         enum class Pacing { None, Simulator, Bus };
         Pacing pacing = Pacing::None;
         size_t expectedImageLength = 0; // 0: the length the header announces

@@ -1,12 +1,16 @@
 // Upgrade benchmark: one full upgrade (type query, switch, restart, header, 183 data frames)
 // against the simulated device at full-speed pacing (one 64-byte report per millisecond each
-// way), with the product's fixed waits. Prints the measured time, the floor (the fixed waits
-// plus one millisecond per report and per acknowledgement) and their ratio, for two models of
-// the pacing (see CSimUpgradeDevice::Config::Pacing):
-//   bus        a running 1 ms-per-report deadline, which Wine's coarse timers cannot stretch;
-//   simulator  the simulated endpoint's own pacing, each 1 ms step timed from the one before.
+// way), with the product's fixed waits. Prints the measured time (from the post to the status
+// event on the UI thread), the floor (the fixed waits plus one millisecond per report and per
+// acknowledgement) and their ratio, for two models of the pacing (see
+// CSimUpgradeDevice::Config::Pacing):
+//   bus        (the default) each report and each answer takes one millisecond of a running bus
+//              clock, answers leave when their millisecond has passed: the floor's own model;
+//   simulator  the simulated endpoint's own pacing, each 1 ms step timed from the end of the one
+//              before, so the simulator's latency under Wine adds up over the 3,102 reports.
 //   bench_upgrade.exe [--runs N] [--pacing bus|simulator|both]
 #include "DeviceManager.h"
+#include "HidRecvThread.h"
 #include "UpgradeHarness.h"
 
 #include <cstdio>
@@ -19,9 +23,16 @@ using Pacing = CSimUpgradeDevice::Config::Pacing;
 
 // The fixed waits of a run through the switch: three restart steps, the wait after the
 // reconnection and the one before the data, six final steps and the last one.
-DWORD FixedWaitsMs(const CAudioEffController::Waits& w)
+DWORD SequenceWaitsMs(const CAudioEffController::Waits& w)
 {
     return 3 * w.dwRestartStep + 2 * w.dwSettle + 6 * w.dwFinishStep + w.dwLast;
+}
+
+// ... and the device link's own: the reconnection hands the new connection to the receive thread
+// and pauses for it to start reading.
+DWORD FixedWaitsMs(const CAudioEffController::Waits& w)
+{
+    return SequenceWaitsMs(w) + CHidRecvThread::kAttachPauseMs;
 }
 
 double NowMs()
@@ -98,10 +109,11 @@ double RunOnce(Pacing pacing, const char* name, int run)
         dataMs = finalStep - firstFrame;
     }
     double ratio = measured / floor;
-    std::printf("%-9s run %d: measured %.0f ms, floor %.0f ms (fixed waits %lu ms + %lu reports + %lu "
-                "acknowledgements at 1 ms), ratio %.4f\n",
-                name, run, measured, floor, (unsigned long)FixedWaitsMs(productWaits), (unsigned long)reports,
-                (unsigned long)acks, ratio);
+    std::printf("%-9s run %d: measured %.0f ms, floor %.0f ms (fixed waits %lu ms [sequence %lu + reconnection %lu] + "
+                "%lu reports + %lu acknowledgements at 1 ms), ratio %.4f\n",
+                name, run, measured, floor, (unsigned long)FixedWaitsMs(productWaits),
+                (unsigned long)SequenceWaitsMs(productWaits), (unsigned long)CHidRecvThread::kAttachPauseMs,
+                (unsigned long)reports, (unsigned long)acks, ratio);
     size_t units = 0;
     double direct = SendFramesWithoutController(pacing, &units);
     std::printf("%-9s        data frames: about %lu ms through the controller; %.0f ms sent straight through "
@@ -116,7 +128,7 @@ double RunOnce(Pacing pacing, const char* name, int run)
 int main(int argc, char** argv)
 {
     int runs = 1;
-    bool bus = true, simulator = true;
+    bool bus = true, simulator = false;
     for (int i = 1; i < argc; ++i)
     {
         if (!std::strcmp(argv[i], "--runs") && i + 1 < argc) runs = std::atoi(argv[++i]);

@@ -2,7 +2,7 @@
 # Builds the x86_64 test build and runs the upgrade benchmark under Wine: one full upgrade
 # against the simulated device at full-speed pacing (one 64-byte report per millisecond each
 # way), with the product's fixed waits. Prints the measured time, the floor and their ratio.
-# Extra arguments go to the benchmark (--runs N).
+# Extra arguments go to the benchmark (--runs N, --pacing bus|simulator|both).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"

@@ -56,7 +56,7 @@ void CHidRecvThread::SetProtocol(const std::shared_ptr<CProtocol>& protocol)
         m_pProtocol = protocol;
     }
     SetEvent(m_hWorkEvent);
-    Sleep(100);
+    Sleep(kAttachPauseMs);
 }
 
 unsigned CHidRecvThread::Run()

@@ -17,6 +17,7 @@ class CHidRecvThread : public CThreadObject
 public:
     static constexpr DWORD kIdleWaitMs = 2000;
     static constexpr DWORD kStopWaitMs = 2000;
+    static constexpr DWORD kAttachPauseMs = 100; // after waking the thread for a new object
 
     CHidRecvThread();
     ~CHidRecvThread() override; // stops the thread before its events go

@@ -227,6 +227,19 @@ BOOL CHidBase::CancelRead()
     return SetEvent(event);
 }
 
+void CHidBase::PauseUnlessCancelled(DWORD ms)
+{
+    {
+        // CloseDevice sets the event before it takes this lock, so the event outlives the wait.
+        std::lock_guard<std::mutex> lock(m_csRead);
+        if (m_hCancelEvent) {
+            WaitForSingleObject(m_hCancelEvent, ms);
+            return;
+        }
+    }
+    Sleep(ms); // not open: nothing can release the pause
+}
+
 BOOL CHidBase::ReadAttributes(const wchar_t* path, WORD* vendorId, WORD* productId)
 {
     HANDLE device = OpenPath(path, GENERIC_READ | GENERIC_WRITE);

@@ -55,7 +55,6 @@ CProtocol::CProtocol()
     , m_hWaitEvent(nullptr)
     , m_pWaitBuffer(nullptr)
     , m_hRecvEndEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
-    , m_hRecvStopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr))
     , m_hReplyEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr))
     , m_bRecvRunning(FALSE)
     , m_wVid(0)
@@ -74,7 +73,6 @@ CProtocol::~CProtocol()
     m_hidDevice.CloseDevice();
     DeleteCriticalSection(&m_csReply);
     if (m_hRecvEndEvent) CloseHandle(m_hRecvEndEvent);
-    if (m_hRecvStopEvent) CloseHandle(m_hRecvStopEvent);
     if (m_hReplyEvent) CloseHandle(m_hReplyEvent);
 }
 
@@ -116,7 +114,6 @@ BOOL CProtocol::OnConnectDevice()
             DIAG_LOGA(LOG_LEVEL_DEBUG, " CProtocolDev::OnConnectDevice OpenDevice failed");
             return FALSE;
         }
-        if (m_hRecvStopEvent) ResetEvent(m_hRecvStopEvent);
         m_bRecvRunning = TRUE;
         recvThread->SetProtocol(shared_from_this());
         m_bConnected = TRUE;
@@ -142,7 +139,6 @@ void CProtocol::OnDisconnectDevice()
 void CProtocol::StopRecvLoop()
 {
     m_bRecvRunning = FALSE; // before the release: the woken loop finds it clear and hands nothing over
-    if (m_hRecvStopEvent) SetEvent(m_hRecvStopEvent);
     m_hidDevice.CancelRead();
 }
 
@@ -159,8 +155,7 @@ void CProtocol::DoRecvThreadProc()
                 DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocol::DoRecvThreadProc() -- read return %d, %ld", 0,
                           static_cast<long>(GetTickCount()));
                 // A device that has gone fails every read: pause before the next, unless stopped.
-                if (m_hRecvStopEvent) WaitForSingleObject(m_hRecvStopEvent, kReadFailPauseMs);
-                else Sleep(kReadFailPauseMs);
+                m_hidDevice.PauseUnlessCancelled(kReadFailPauseMs);
             }
         }
     } catch (const std::exception& e) {

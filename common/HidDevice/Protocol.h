@@ -98,7 +98,6 @@ private:
     HANDLE m_hWaitEvent;
     BYTE* m_pWaitBuffer;
     HANDLE m_hRecvEndEvent; // manual reset: set when the receive loop ends
-    HANDLE m_hRecvStopEvent; // manual reset: set by StopRecvLoop, cleared when the loop is started
     HANDLE m_hReplyEvent;   // auto reset: a reply has been copied
     std::atomic<BOOL> m_bRecvRunning;
     WORD m_wVid;

@@ -18,7 +18,7 @@ public:
 
     // Stores a copy of the factory under its DescribeObject key. When the key is taken already the
     // first registration stays and the answer is false, unless bReplace asks to replace it.
-    bool RegisterFactory(const SObjectFactory& factory, bool bReplace = false);
+    virtual bool RegisterFactory(const SObjectFactory& factory, bool bReplace = false);
     template <class T> bool TplRegisterFactory(bool bReplace = false)
     {
         return RegisterFactory(TplSObjectFactory<T>(), bReplace);

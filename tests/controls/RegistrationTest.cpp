@@ -1,0 +1,181 @@
+// The control library's class index: every class the program registers stands at its row, in
+// index order, with its tag, base type and kind, and is created by its tag in any letter case.
+#include "ControlsFixture.h"
+
+#include "ControlRegistration.h"
+#include "SObjectFactoryMgr.h"
+
+#include <string>
+#include <vector>
+
+using namespace SOUI;
+
+namespace {
+
+struct IndexRow
+{
+    const wchar_t* tag; // the type name, with its capitals
+    const wchar_t* base;
+    int kind;
+};
+
+// The library's 33 registered classes, in the order of registration.
+const IndexRow kIndex[] = {
+    {L"slider", L"sliderbar", OT_WINDOW},
+    {L"roundThumbSlider", L"slider", OT_WINDOW},
+    {L"freqSlider", L"slider", OT_WINDOW},
+    {L"checkbtn", L"check", OT_WINDOW},
+    {L"radiobtn", L"radio", OT_WINDOW},
+    {L"radioex", L"radio", OT_WINDOW},
+    {L"arrowbtn", L"button", OT_WINDOW},
+    {L"trianglebtn", L"button", OT_WINDOW},
+    {L"roundrectanglewindow", L"window", OT_WINDOW},
+    {L"buttonex", L"button", OT_WINDOW},
+    {L"listviewex", L"listview", OT_WINDOW},
+    {L"mutecheckbtn", L"checkbtn", OT_WINDOW},
+    {L"checkbtnex", L"checkbtn", OT_WINDOW},
+    {L"checkboxbtn", L"checkbtn", OT_WINDOW},
+    {L"filterGropLinkCheck", L"checkbtn", OT_WINDOW},
+    {L"commonGroupLinkCheckBox", L"checkbtn", OT_WINDOW},
+    {L"comboboxex", L"combobox", OT_WINDOW},
+    {L"scale", L"window", OT_WINDOW},
+    {L"scaleText", L"window", OT_WINDOW},
+    {L"menubtn", L"button", OT_WINDOW},
+    {L"minbtn", L"button", OT_WINDOW},
+    {L"closebtn", L"button", OT_WINDOW},
+    {L"inputbtn", L"button", OT_WINDOW},
+    {L"inputText", L"window", OT_WINDOW},
+    {L"dot", L"button", OT_WINDOW},
+    {L"eq", L"window", OT_WINDOW},
+    {L"moveThumb", L"window", OT_WINDOW},
+    {L"eqgrid", L"window", OT_WINDOW},
+    {L"eqcurve", L"window", OT_WINDOW},
+    {L"eqgraphics", L"window", OT_WINDOW},
+    {L"edit2", L"edit", OT_WINDOW},
+    {L"borderbtn", L"button", OT_WINDOW},
+    {L"vscrollbar", L"scrollbar", OT_SKIN},
+};
+const int kRows = static_cast<int>(sizeof(kIndex) / sizeof(kIndex[0]));
+
+std::wstring Lower(const wchar_t* s)
+{
+    std::wstring out(s);
+    for (wchar_t& c : out)
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c - L'A' + L'a');
+    return out;
+}
+
+int RowOf(const SObjectInfo& key)
+{
+    for (int i = 0; i < kRows; ++i)
+        if (key.mType == kIndex[i].kind && Lower(kIndex[i].tag) == key.mName.c_str()) return i;
+    return -1;
+}
+
+std::string Narrow(const wchar_t* s)
+{
+    std::string out;
+    for (; s && *s; ++s) out += static_cast<char>(*s);
+    return out;
+}
+
+void Destroy(IObject* obj)
+{
+    if (IObjRef* ref = dynamic_cast<IObjRef*>(obj)) ref->Release();
+    else delete obj;
+}
+
+// A registry that keeps what it was asked to register, in order.
+class RecordingFactoryMgr : public SObjectFactoryMgr
+{
+public:
+    struct Call
+    {
+        SObjectInfo key;
+        std::wstring base;
+        bool replace;
+        std::unique_ptr<SObjectFactory> factory;
+    };
+    std::vector<Call> calls;
+
+    bool RegisterFactory(const SObjectFactory& factory, bool bReplace) override
+    {
+        const wchar_t* base = factory.BaseTypeName();
+        calls.push_back(Call{factory.DescribeObject(), base ? base : L"", bReplace,
+                             std::unique_ptr<SObjectFactory>(factory.CopyFactory())});
+        return SObjectFactoryMgr::RegisterFactory(factory, bReplace);
+    }
+};
+
+} // namespace
+
+TEST(ControlRegistration, EveryRegisteredClassStandsAtItsRowInIndexOrder)
+{
+    RecordingFactoryMgr mgr;
+    RegisterProgramControls(&mgr);
+    ASSERT_FALSE(mgr.calls.empty());
+    int previous = -1;
+    for (const RecordingFactoryMgr::Call& call : mgr.calls)
+    {
+        const std::string name = Narrow(call.key.mName.c_str());
+        const int row = RowOf(call.key);
+        ASSERT_GE(row, 0) << name << " (kind " << call.key.mType << ") is not a class of the index";
+        EXPECT_GT(row, previous) << name << " is registered out of index order";
+        previous = row;
+        EXPECT_FALSE(call.replace) << name;
+        EXPECT_EQ(std::wstring(kIndex[row].base), call.base) << name;
+
+        // The object made by the factory, and by a copy of it, carries the row's identity.
+        {
+            std::unique_ptr<SObjectFactory> copy(call.factory->CopyFactory());
+            IObject* a = call.factory->MakeObject();
+            IObject* b = copy->MakeObject();
+            ASSERT_TRUE(a && b) << name;
+            EXPECT_NE(a, b);
+            EXPECT_STREQ(kIndex[row].tag, a->GetTypeName()) << name;
+            EXPECT_STREQ(kIndex[row].tag, b->GetTypeName()) << name;
+            EXPECT_EQ(kIndex[row].kind, a->GetObjectKind()) << name;
+            EXPECT_TRUE(a->IsOfType(kIndex[row].tag)) << name;
+            EXPECT_TRUE(a->IsOfType(kIndex[row].base)) << name << " is not of its base type";
+            EXPECT_TRUE(copy->DescribeObject() == call.key) << name;
+            Destroy(a);
+            Destroy(b);
+        }
+    }
+    // A second registration keeps the first.
+    const size_t count = mgr.GetFactoryCount();
+    RegisterProgramControls(&mgr);
+    EXPECT_EQ(count, mgr.GetFactoryCount());
+}
+
+class ControlRegistrationInApp : public ControlsFixture
+{
+};
+
+TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsReachTheToolkit)
+{
+    for (const IndexRow& row : kIndex)
+    {
+        const SObjectInfo key(Lower(row.tag).c_str(), row.kind);
+        if (!m_core->HasFactory(key)) continue; // not built yet
+        const std::string name = Narrow(row.tag);
+        // The base type is registered (toolkit or index) and the chain ends at a root.
+        SObjectInfo base = m_core->BaseObjectInfo(key);
+        EXPECT_EQ(Lower(row.base), std::wstring(base.mName.c_str())) << name;
+        EXPECT_TRUE(m_core->HasFactory(SObjectInfo(row.base, row.kind))) << name << ": base not registered";
+        int steps = 0;
+        while (base.IsValid() && ++steps < 10) base = m_core->BaseObjectInfo(base);
+        EXPECT_LT(steps, 10) << name;
+        if (row.kind != OT_WINDOW) continue;
+        // The tag in upper case creates the same class.
+        std::wstring upper(row.tag);
+        for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+        IObject* obj = m_core->CreateObject(SObjectInfo(upper.c_str(), OT_WINDOW));
+        ASSERT_TRUE(obj != nullptr) << name;
+        EXPECT_STREQ(row.tag, obj->GetTypeName());
+        Destroy(obj);
+    }
+    // The skin is no control, and the slider without a factory creates nothing.
+    EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"vscrollbar", OT_WINDOW)) == nullptr);
+    EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"triangleSlider", OT_WINDOW)) == nullptr);
+}

@@ -135,6 +135,60 @@ TEST_F(HostTest, MouseAndKeyMessagesRaiseEventsInOrder)
     host.DestroyWindow();
 }
 
+// A host whose own WM_CREATE entry runs the host's creation step and then looks at the window.
+class CreateStepHost : public SHostWnd
+{
+public:
+    RECT rcAfterCreateStep = {0, 0, 0, 0};
+    BOOL HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
+                             DWORD dwMsgMapID) override
+    {
+        if (uMsg == WM_CREATE && dwMsgMapID == 0)
+        {
+            lResult = OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));
+            ::GetWindowRect(hWnd, &rcAfterCreateStep);
+            return TRUE;
+        }
+        return SHostWnd::HandleWindowMessage(hWnd, uMsg, wParam, lParam, lResult, dwMsgMapID);
+    }
+};
+
+TEST_F(HostTest, CreationStepGivesAWindowWithoutSizeItsLayoutSizeCentredOnItsParent)
+{
+    RECT work = {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+    const struct
+    {
+        int cx, cy;     // size given to Create
+        int wantW, wantH; // size right after the creation step
+    } cases[] = {{0, 0, 200, 100}, {150, 0, 150, 100}, {0, 70, 200, 70}, {120, 60, 120, 60}};
+    for (const auto& c : cases)
+    {
+        CreateStepHost host;
+        host.SetLayoutId(L"LAYOUT:XML_MAIN");
+        ASSERT_TRUE(host.Create(nullptr, 0, 0, c.cx, c.cy));
+        const RECT& rc = host.rcAfterCreateStep;
+        EXPECT_EQ(c.wantW, rc.right - rc.left) << c.cx << "x" << c.cy;
+        EXPECT_EQ(c.wantH, rc.bottom - rc.top) << c.cx << "x" << c.cy;
+        if (c.cx == 0 || c.cy == 0)
+        {
+            // No parent: centred in the work area.
+            EXPECT_NEAR((work.left + work.right) / 2, (rc.left + rc.right) / 2, 1);
+            EXPECT_NEAR((work.top + work.bottom) / 2, (rc.top + rc.bottom) / 2, 1);
+        }
+        else
+        {
+            EXPECT_EQ(0, rc.left); // a window given its size stays where it was put
+            EXPECT_EQ(0, rc.top);
+        }
+        // Creation adds nothing after the step.
+        RECT now = {};
+        ::GetWindowRect(host.m_hWnd, &now);
+        EXPECT_TRUE(EqualRect(&now, &rc));
+        host.DestroyWindow();
+    }
+}
+
 TEST_F(HostTest, PaintedPixelsFollowTheLayout)
 {
     std::unique_ptr<SHostWnd> host = MakeHost(

@@ -63,15 +63,8 @@ HWND SHostWnd::Create(HWND hParent, DWORD dwStyle, DWORD dwExStyle, int x, int y
     SUiApplication* app = SUiApplication::getSingletonPtr();
     LPCWSTR cls = app ? app->GetHostClassName() : CSimpleWnd::DefaultClassName();
     if (!dwStyle) dwStyle = WS_POPUP | WS_CLIPCHILDREN;
-    HWND h = CreateNative(cls, L"", dwStyle, dwExStyle, x, y, nWidth, nHeight, hParent);
-    if (h && (nWidth == 0 || nHeight == 0))
-    {
-        SIZE sz = GetLayoutSize(m_nScale);
-        ::SetWindowPos(h, nullptr, 0, 0, nWidth ? nWidth : sz.cx, nHeight ? nHeight : sz.cy,
-                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        CenterWindow(hParent);
-    }
-    return h;
+    // A zero size is filled in by the creation step (OnCreate).
+    return CreateNative(cls, L"", dwStyle, dwExStyle, x, y, nWidth, nHeight, hParent);
 }
 
 HRESULT SHostWnd::ApplyHostAttribute(const SStringW& n, const SStringW& v)
@@ -135,7 +128,7 @@ void SHostWnd::SetLayoutXml(pugi::xml_node xmlSoui)
     if (xmlSoui) m_xmlLayout.append_copy(xmlSoui);
 }
 
-int SHostWnd::OnCreate(LPCREATESTRUCT)
+int SHostWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (m_xmlLayout.first_child())
         InitFromXml(m_xmlLayout.first_child());
@@ -143,6 +136,16 @@ int SHostWnd::OnCreate(LPCREATESTRUCT)
     {
         pugi::xml_document doc;
         if (SUiApplication::GetResMgr().LoadXml(doc, m_strLayout)) InitFromXml(doc.child(L"SOUI"));
+    }
+    // A window created without a width or height takes that side from the layout at the host's
+    // scale and is centred on its parent, so that whoever handles WM_CREATE after this step
+    // finds the window at its layout size.
+    if (lpCreateStruct && (lpCreateStruct->cx == 0 || lpCreateStruct->cy == 0))
+    {
+        SIZE sz = GetLayoutSize(m_nScale);
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, lpCreateStruct->cx ? lpCreateStruct->cx : sz.cx,
+                       lpCreateStruct->cy ? lpCreateStruct->cy : sz.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CenterWindow(lpCreateStruct->hwndParent);
     }
     RECT rc;
     ::GetClientRect(m_hWnd, &rc);

@@ -28,7 +28,7 @@ public:
     ~SHostWnd() override;
 
     // Creates the native window. With a zero size the window takes its size from the layout and
-    // is centred on its parent. Style WS_POPUP | WS_CLIPCHILDREN unless given.
+    // is centred on its parent (in its creation step). Style WS_POPUP | WS_CLIPCHILDREN unless given.
     HWND Create(HWND hParent, DWORD dwStyle, DWORD dwExStyle, int x, int y, int nWidth, int nHeight);
     HWND Create(HWND hParent = nullptr, int x = 0, int y = 0, int nWidth = 0, int nHeight = 0);
     void SetLayoutId(LPCWSTR pszResName) { m_strLayout = pszResName ? pszResName : L""; }
@@ -37,7 +37,8 @@ public:
     // Builds the host from a "SOUI" node: window attributes, then the "root" tree.
     BOOL InitFromXml(pugi::xml_node xmlNode) override;
 
-    // The host window's creation step (WM_CREATE): loads the layout, sizes and lays out.
+    // The host window's creation step (WM_CREATE): loads the layout, gives a window created
+    // without a size its layout size at the host's scale (centred on its parent), lays out.
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
 
     BOOL HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,

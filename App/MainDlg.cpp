@@ -2,24 +2,12 @@
 
 #include "App.h"
 #include "DiagLog.h"
+#include "MessageMap.h"
 
 #include <string>
 #include <vector>
 
 namespace {
-
-// Puts a flag back when the scope ends, so messages sent from inside a handler leave the outer
-// message's flag as it was.
-class CFlagKeeper
-{
-public:
-    explicit CFlagKeeper(BOOL& flag) : m_flag(flag), m_saved(flag) {}
-    ~CFlagKeeper() { m_flag = m_saved; }
-
-private:
-    BOOL& m_flag;
-    BOOL m_saved;
-};
 
 // The full path of the program's executable, however long.
 std::wstring ModulePath()
@@ -70,14 +58,7 @@ BOOL CMainDlg::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         return TRUE;
     }
 
-    LRESULT reflected = 0;
-    if (SOUI::CSimpleWnd::ReflectNotifications(uMsg, wParam, lParam, reflected)) {
-        const bool ctlColor = uMsg >= WM_CTLCOLORMSGBOX && uMsg <= WM_CTLCOLORSTATIC;
-        if (!(ctlColor && reflected == 0)) {
-            lResult = reflected;
-            return TRUE;
-        }
-    }
+    if (ReflectChildNotification(uMsg, wParam, lParam, lResult)) return TRUE;
 
     if (uMsg == UM_RESTART) {
         lResult = OnRestart();

@@ -1,0 +1,9 @@
+// The application library brings the program's wide entry convention, so the test program
+// starts from wmain.
+#include <gtest/gtest.h>
+
+int wmain(int argc, wchar_t** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -370,9 +370,8 @@ TEST_F(DlgInputTest, ScreenshotsAt100And150)
         EXPECT_EQ(160 * scale / 100, Height(wnd));
         EXPECT_EQ(0x4a55a1u, caption) << std::hex << caption;
         EXPECT_EQ(0xffffffu, body) << std::hex << body;
-        ASSERT_FALSE(plain.empty());
-        ASSERT_FALSE(withTip.empty());
-        printf("screenshot %ls\nscreenshot %ls\n", plain.c_str(), withTip.c_str());
+        EXPECT_FALSE(plain.empty());
+        EXPECT_FALSE(withTip.empty());
     }
 }
 

@@ -2,7 +2,6 @@
 
 CModalDriver* CModalDriver::s_pCurrent = nullptr;
 
-
 CModalDriver::CModalDriver(SOUI::SHostDialog& dlg, DWORD boundMs)
     : m_dlg(dlg), m_boundMs(boundMs), m_next(0), m_stepStart(0), m_bInTick(false)
 {

@@ -1,11 +1,13 @@
 #include "ControlRegistration.h"
 
+#include "SArrowButton.h"
 #include "SBorderButton.h"
 #include "SButtonEx.h"
 #include "SCloseBtn.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
+#include "STriangleButton.h"
 
 namespace SOUI {
 
@@ -20,7 +22,9 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 5. radiobtn
     // 6. radioex
     // 7. arrowbtn
+    pFactoryMgr->TplRegisterFactory<SArrowButton>(false);
     // 8. trianglebtn
+    pFactoryMgr->TplRegisterFactory<STriangleButton>(false);
     // 9. roundrectanglewindow
     // 10. buttonex
     pFactoryMgr->TplRegisterFactory<SButtonEx>(false);

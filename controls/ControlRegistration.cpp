@@ -7,6 +7,7 @@
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
+#include "SRoundRectangleWindow.h"
 #include "STriangleButton.h"
 
 namespace SOUI {
@@ -26,6 +27,7 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 8. trianglebtn
     pFactoryMgr->TplRegisterFactory<STriangleButton>(false);
     // 9. roundrectanglewindow
+    pFactoryMgr->TplRegisterFactory<SRoundRectangleWindow>(false);
     // 10. buttonex
     pFactoryMgr->TplRegisterFactory<SButtonEx>(false);
     // 11. listviewex

@@ -4,6 +4,9 @@
 #include "SBorderButton.h"
 #include "SButtonEx.h"
 #include "SCloseBtn.h"
+#include "SDot.h"
+#include "SInputButton.h"
+#include "SInputText.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
@@ -46,8 +49,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 22. closebtn
     pFactoryMgr->TplRegisterFactory<SCloseBtn>(false);
     // 23. inputbtn
+    pFactoryMgr->TplRegisterFactory<SInputButton>(false);
     // 24. inputText
+    pFactoryMgr->TplRegisterFactory<SInputText>(false);
     // 25. dot
+    pFactoryMgr->TplRegisterFactory<SDot>(false);
     // 26. eq
     // 27. moveThumb
     // 28. eqgrid

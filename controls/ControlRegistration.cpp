@@ -11,6 +11,8 @@
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
 #include "SRoundRectangleWindow.h"
+#include "SScale.h"
+#include "SScaleText.h"
 #include "STriangleButton.h"
 
 namespace SOUI {
@@ -41,7 +43,9 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 16. commonGroupLinkCheckBox
     // 17. comboboxex
     // 18. scale
+    pFactoryMgr->TplRegisterFactory<SScale>(false);
     // 19. scaleText
+    pFactoryMgr->TplRegisterFactory<SScaleText>(false);
     // 20. menubtn
     pFactoryMgr->TplRegisterFactory<SMenuBtn>(false);
     // 21. minbtn

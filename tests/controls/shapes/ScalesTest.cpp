@@ -35,6 +35,18 @@ bool Marked(DWORD px)
     return Channel(px, 3) == 0xFF && Channel(px, 0) >= 0xB0 && Channel(px, 1) >= 0xB0 && Channel(px, 2) >= 0xB0;
 }
 
+// Whether any pixel of the rows [top, bottom) and columns [0, right) is of the red label text.
+bool HasText(SHostWnd& host, int top, int bottom, int right)
+{
+    for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < right; ++x)
+        {
+            const DWORD px = PixelOf(host, x, y);
+            if (Channel(px, 2) > 0x80 && Channel(px, 1) < 0x60) return true;
+        }
+    return false;
+}
+
 // The centre line of a mark of thickness t whose top is at `top`.
 float Centre(float top, float t)
 {
@@ -145,8 +157,9 @@ TEST_F(ScalesTest, RightEdgeColumnHasItsMarksAndSpineForNineNoneAndOneMark)
     {
         const std::string at = "scale " + std::to_string(g.scale);
         {
-            auto host = Scale(L"", g.scale); // 9 marks, showType 0
+            auto host = Scale(L"text='MMMM' colorText='#ff0000'", g.scale); // 9 marks, showType 0
             const Probe p{*host, at + " nine marks"};
+            EXPECT_FALSE(HasText(*host, 0, g.H, g.spineX)) << at << ": the window text is not painted";
             for (int i = 0; i < 9; ++i)
             {
                 const float top = g.o + i * g.step;
@@ -295,18 +308,6 @@ TEST_F(ScalesTest, ScaleTextSplitsItsLabelsAndAnswersItsAttributes)
     EXPECT_EQ(0u, PixelAt(*host, 59, 100));
 }
 
-// Whether any pixel of the rows [top, bottom) and columns [0, right) is of the red label text.
-bool HasText(SHostWnd& host, int top, int bottom, int right)
-{
-    for (int y = top; y < bottom; ++y)
-        for (int x = 0; x < right; ++x)
-        {
-            const DWORD px = PixelOf(host, x, y);
-            if (Channel(px, 2) > 0x80 && Channel(px, 1) < 0x60) return true;
-        }
-    return false;
-}
-
 TEST_F(ScalesTest, ScaleTextDrawsTicksAndTheLabelsThatExist)
 {
     struct Label
@@ -369,8 +370,9 @@ TEST_F(ScalesTest, ScaleTextWithoutLabelsOrWithOneDrawsTicksAlone)
         const std::string at = "scale " + std::to_string(g.scale);
         const int W = g.scale == 100 ? 60 : 90;
         {
-            // Nine ticks and no text given: the ticks without labels.
-            auto host = ScaleText(L"", g.scale);
+            // Nine ticks and no text given: the ticks without labels (and the window text, as
+            // on any scale, is not painted).
+            auto host = ScaleText(L"text='MMMM'", g.scale);
             EXPECT_FALSE(HasText(*host, 0, g.H, W)) << at;
             const Probe p{*host, at + " no labels"};
             p.ExpectWhite(W - 1, g.H / 2, "spine");

@@ -1,11 +1,19 @@
 #include "ControlRegistration.h"
 
+#include "SArrowButton.h"
 #include "SBorderButton.h"
 #include "SButtonEx.h"
 #include "SCloseBtn.h"
+#include "SDot.h"
+#include "SInputButton.h"
+#include "SInputText.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
+#include "SRoundRectangleWindow.h"
+#include "SScale.h"
+#include "SScaleText.h"
+#include "STriangleButton.h"
 
 namespace SOUI {
 
@@ -20,8 +28,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 5. radiobtn
     // 6. radioex
     // 7. arrowbtn
+    pFactoryMgr->TplRegisterFactory<SArrowButton>(false);
     // 8. trianglebtn
+    pFactoryMgr->TplRegisterFactory<STriangleButton>(false);
     // 9. roundrectanglewindow
+    pFactoryMgr->TplRegisterFactory<SRoundRectangleWindow>(false);
     // 10. buttonex
     pFactoryMgr->TplRegisterFactory<SButtonEx>(false);
     // 11. listviewex
@@ -32,7 +43,9 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 16. commonGroupLinkCheckBox
     // 17. comboboxex
     // 18. scale
+    pFactoryMgr->TplRegisterFactory<SScale>(false);
     // 19. scaleText
+    pFactoryMgr->TplRegisterFactory<SScaleText>(false);
     // 20. menubtn
     pFactoryMgr->TplRegisterFactory<SMenuBtn>(false);
     // 21. minbtn
@@ -40,8 +53,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 22. closebtn
     pFactoryMgr->TplRegisterFactory<SCloseBtn>(false);
     // 23. inputbtn
+    pFactoryMgr->TplRegisterFactory<SInputButton>(false);
     // 24. inputText
+    pFactoryMgr->TplRegisterFactory<SInputText>(false);
     // 25. dot
+    pFactoryMgr->TplRegisterFactory<SDot>(false);
     // 26. eq
     // 27. moveThumb
     // 28. eqgrid

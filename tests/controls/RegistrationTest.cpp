@@ -95,6 +95,7 @@ public:
         std::wstring base;
         bool replace;
         std::unique_ptr<SObjectFactory> factory;
+        bool answer;
     };
     std::vector<Call> calls;
 
@@ -102,8 +103,9 @@ public:
     {
         const wchar_t* base = factory.BaseTypeName();
         calls.push_back(Call{factory.DescribeObject(), base ? base : L"", bReplace,
-                             std::unique_ptr<SObjectFactory>(factory.CopyFactory())});
-        return SObjectFactoryMgr::RegisterFactory(factory, bReplace);
+                             std::unique_ptr<SObjectFactory>(factory.CopyFactory()), false});
+        calls.back().answer = SObjectFactoryMgr::RegisterFactory(factory, bReplace);
+        return calls.back().answer;
     }
 };
 
@@ -137,15 +139,22 @@ TEST(ControlRegistration, EveryRegisteredClassStandsAtItsRowInIndexOrder)
             EXPECT_EQ(kIndex[row].kind, a->GetObjectKind()) << name;
             EXPECT_TRUE(a->IsOfType(kIndex[row].tag)) << name;
             EXPECT_TRUE(a->IsOfType(kIndex[row].base)) << name << " is not of its base type";
+            // Type names compare exactly, letter case included.
+            std::wstring upper(kIndex[row].tag);
+            for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+            EXPECT_FALSE(a->IsOfType(upper.c_str())) << name << " takes its type name in other capitals";
             EXPECT_TRUE(copy->DescribeObject() == call.key) << name;
             Destroy(a);
             Destroy(b);
         }
     }
-    // A second registration keeps the first.
-    const size_t count = mgr.GetFactoryCount();
+    for (const RecordingFactoryMgr::Call& call : mgr.calls) EXPECT_TRUE(call.answer) << Narrow(call.key.mName.c_str());
+    // A second registration keeps the first: every row answers false.
+    const size_t count = mgr.GetFactoryCount(), first = mgr.calls.size();
     RegisterProgramControls(&mgr);
     EXPECT_EQ(count, mgr.GetFactoryCount());
+    ASSERT_EQ(2 * first, mgr.calls.size());
+    for (size_t i = first; i < mgr.calls.size(); ++i) EXPECT_FALSE(mgr.calls[i].answer) << Narrow(mgr.calls[i].key.mName.c_str());
 }
 
 class ControlRegistrationInApp : public ControlsFixture
@@ -174,6 +183,18 @@ TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsRea
         ASSERT_TRUE(obj != nullptr) << name;
         EXPECT_STREQ(row.tag, obj->GetTypeName());
         Destroy(obj);
+        // Created for a layout, a control whose base chain reaches the toolkit's button carries
+        // the class defaults of "button" (the "normalbtn" style: text format 0x25, white text);
+        // the others carry none.
+        bool buttonBased = false;
+        int depth = 0;
+        for (SObjectInfo b = m_core->BaseObjectInfo(key); b.IsValid() && ++depth < 10; b = m_core->BaseObjectInfo(b))
+            if (std::wstring(b.mName.c_str()) == L"button") buttonBased = true;
+        SWindow* wnd = m_app->CreateWindowByName(upper.c_str());
+        ASSERT_TRUE(wnd != nullptr) << name;
+        const bool normalbtn = wnd->GetStyle().m_nTextMode == 0x25 && wnd->GetStyle().m_crText[0] == 0xFFFFFFFF;
+        EXPECT_EQ(buttonBased, normalbtn) << name;
+        wnd->Release();
     }
     // The skin is no control, and the slider without a factory creates nothing.
     EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"vscrollbar", OT_WINDOW)) == nullptr);

@@ -1,5 +1,6 @@
-// What derived controls rely on in the edit: its text painted without its background, and its
-// enable handling taking the style's colours.
+// What derived controls rely on in the edit and the host: the edit's text painted without its
+// background, the edit's enable handling taking the style's colours, and the host clearing the
+// hover state of a window that keeps the pointer's leave message to itself.
 #include "UiFixture.h"
 
 #include "SRichEdit.h"
@@ -20,6 +21,21 @@ int Count(IRenderTarget* rt, const RECT& rc, DWORD px)
         for (int x = rc.left; x < rc.right; ++x) n += rt->GetPixel(x, y) == px;
     return n;
 }
+
+// A window that takes the pointer's leave message itself.
+class SwallowLeave : public SWindow
+{
+    SOUI_CLASS_NAME(SwallowLeave, SWindow, L"swallowleave")
+public:
+    int leaves = 0;
+    BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (uMsg != WM_MOUSELEAVE) return SWindow::RouteMessage(uMsg, wParam, lParam, pResult);
+        ++leaves;
+        SetMsgHandled(TRUE);
+        return TRUE;
+    }
+};
 
 class EditTextAndHoverTest : public UiFixture
 {
@@ -87,6 +103,32 @@ TEST_F(EditTextAndHoverTest, TheEditsEnableHandlingTakesTheStylesColours)
         if (c.afterEnable != 0xFF000000) EXPECT_GT(Count(rt, rc, Pixel(c.afterEnable)), 0);
         e->Release();
     }
+}
+
+TEST_F(EditTextAndHoverTest, APointerLeavingAWindowClearsItsHoverEvenWhenItKeepsTheMessage)
+{
+    m_core->TplRegisterFactory<SwallowLeave>(false);
+    std::unique_ptr<SHostWnd> host =
+        MakeHost(L"<SOUI width='200' height='60'><root><swallowleave name='s' pos='0,0,100,60'/>"
+                 L"<window name='w' pos='100,0,200,60'/></root></SOUI>");
+    host->ShowWindow(SW_SHOWNOACTIVATE);
+    SwallowLeave* s = host->FindChildByName2<SwallowLeave>(L"s");
+    SWindow* w = host->FindChildByName(L"w");
+    ASSERT_TRUE(s && w);
+    ::SendMessageW(host->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(50, 30));
+    EXPECT_TRUE(s->GetState() & WndState_Hover);
+    ::SendMessageW(host->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(150, 30));
+    EXPECT_EQ(1, s->leaves);
+    EXPECT_FALSE(s->GetState() & WndState_Hover);
+    EXPECT_TRUE(w->GetState() & WndState_Hover);
+    // Leaving the host window altogether.
+    ::SendMessageW(host->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(50, 30));
+    EXPECT_TRUE(s->GetState() & WndState_Hover);
+    ::SendMessageW(host->m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(2, s->leaves);
+    EXPECT_FALSE(s->GetState() & WndState_Hover);
+    EXPECT_TRUE(host->GetSwndHover() == nullptr);
+    host->DestroyWindow();
 }
 
 } // namespace

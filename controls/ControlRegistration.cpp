@@ -3,6 +3,7 @@
 #include "SBorderButton.h"
 #include "SButtonEx.h"
 #include "SCloseBtn.h"
+#include "SEdit2.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
@@ -48,6 +49,7 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 29. eqcurve
     // 30. eqgraphics
     // 31. edit2
+    pFactoryMgr->TplRegisterFactory<SEdit2>(false);
     // 32. borderbtn
     pFactoryMgr->TplRegisterFactory<SBorderButton>(false);
     // 33. vscrollbar

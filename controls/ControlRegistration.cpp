@@ -3,6 +3,7 @@
 #include "SBorderButton.h"
 #include "SButtonEx.h"
 #include "SCloseBtn.h"
+#include "SComboBoxEx.h"
 #include "SEdit2.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
@@ -32,6 +33,7 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 15. filterGropLinkCheck
     // 16. commonGroupLinkCheckBox
     // 17. comboboxex
+    pFactoryMgr->TplRegisterFactory<SComboBoxEx>(false);
     // 18. scale
     // 19. scaleText
     // 20. menubtn

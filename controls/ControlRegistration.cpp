@@ -5,6 +5,7 @@
 #include "SCloseBtn.h"
 #include "SComboBoxEx.h"
 #include "SEdit2.h"
+#include "SListViewEx.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
@@ -27,6 +28,7 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 10. buttonex
     pFactoryMgr->TplRegisterFactory<SButtonEx>(false);
     // 11. listviewex
+    pFactoryMgr->TplRegisterFactory<SListViewEx>(false);
     // 12. mutecheckbtn
     // 13. checkbtnex
     // 14. checkboxbtn

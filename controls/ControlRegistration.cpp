@@ -9,6 +9,7 @@
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
+#include "SSkinVScrollbar.h"
 
 namespace SOUI {
 
@@ -57,6 +58,7 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 32. borderbtn
     pFactoryMgr->TplRegisterFactory<SBorderButton>(false);
     // 33. vscrollbar
+    pFactoryMgr->TplRegisterFactory<SSkinVScrollbar>(false);
 }
 
 } // namespace SOUI

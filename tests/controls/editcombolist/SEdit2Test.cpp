@@ -147,6 +147,23 @@ TEST_F(SEdit2Test, TheInsetFollowsTheScaleThroughItsTable)
         EXPECT_EQ(40 - c.pad.bottom, text.bottom) << c.scale;
         host->DestroyWindow();
     }
+    // The program's four edit styles carry their tables.
+    const struct
+    {
+        const wchar_t* cls;
+        const wchar_t *at150, *at300;
+    } styles[] = {{L"cls_ommon_number_edit", L"2,4,2,1", L"2,8,2,1"},
+                  {L"cls_gain_delay_common_edit", L"2,2,2,2", L"2,7,2,2"},
+                  {L"cls_eq_common_number_edit", L"2,2,2,1", L"2,5,2,2"},
+                  {L"cls_mix_edit", L"2,4,2,1", L"2,8,2,1"}};
+    for (auto& st : styles) {
+        SEdit2* p = new SEdit2;
+        p->SetAttribute(L"class", st.cls);
+        EXPECT_EQ(8u, p->m_mapScaleInset.size()) << st.cls;
+        EXPECT_EQ(SStringW(st.at150), p->m_mapScaleInset[150]) << st.cls;
+        EXPECT_EQ(SStringW(st.at300), p->m_mapScaleInset[300]) << st.cls;
+        p->Release();
+    }
     // Back to 100, which has no entry: the inset of 150 stays; 175 takes its own.
     std::unique_ptr<ProbeHost> host = Host(xml, 200, 60, 150);
     SEdit2* e = Find<SEdit2>(host.get(), L"e");

@@ -4,15 +4,19 @@
 #include "SBorderButton.h"
 #include "SButtonEx.h"
 #include "SCloseBtn.h"
+#include "SComboBoxEx.h"
 #include "SDot.h"
+#include "SEdit2.h"
 #include "SInputButton.h"
 #include "SInputText.h"
+#include "SListViewEx.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
 #include "SRoundRectangleWindow.h"
 #include "SScale.h"
 #include "SScaleText.h"
+#include "SSkinVScrollbar.h"
 #include "STriangleButton.h"
 
 namespace SOUI {
@@ -36,12 +40,14 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 10. buttonex
     pFactoryMgr->TplRegisterFactory<SButtonEx>(false);
     // 11. listviewex
+    pFactoryMgr->TplRegisterFactory<SListViewEx>(false);
     // 12. mutecheckbtn
     // 13. checkbtnex
     // 14. checkboxbtn
     // 15. filterGropLinkCheck
     // 16. commonGroupLinkCheckBox
     // 17. comboboxex
+    pFactoryMgr->TplRegisterFactory<SComboBoxEx>(false);
     // 18. scale
     pFactoryMgr->TplRegisterFactory<SScale>(false);
     // 19. scaleText
@@ -64,9 +70,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 29. eqcurve
     // 30. eqgraphics
     // 31. edit2
+    pFactoryMgr->TplRegisterFactory<SEdit2>(false);
     // 32. borderbtn
     pFactoryMgr->TplRegisterFactory<SBorderButton>(false);
     // 33. vscrollbar
+    pFactoryMgr->TplRegisterFactory<SSkinVScrollbar>(false);
 }
 
 } // namespace SOUI

@@ -416,6 +416,16 @@ void SHostWnd::FocusNext(BOOL bPrev)
 
 // --- mouse ---
 
+void SHostWnd::SendMouseLeave(SWindow* pWnd)
+{
+    pWnd->AddRef();
+    pWnd->SendSwndMessage(WM_MOUSELEAVE);
+    // The pointer has left whether or not the window passed the message on to its base (a
+    // control that takes the leave itself must not keep the hover look).
+    if (pWnd->GetState() & WndState_Hover) pWnd->ModifyState(0, WndState_Hover);
+    pWnd->Release();
+}
+
 void SHostWnd::UpdateHover(POINT pt, WPARAM wParam)
 {
     SWindow* hit = HitTest(pt);
@@ -428,7 +438,7 @@ void SHostWnd::UpdateHover(POINT pt, WPARAM wParam)
     if (hit == m_pHover) return;
     SWindow* old = m_pHover;
     m_pHover = hit;
-    if (old) old->SendSwndMessage(WM_MOUSELEAVE);
+    if (old) SendMouseLeave(old);
     if (hit) hit->SendSwndMessage(WM_MOUSEHOVER, wParam, MAKELPARAM(pt.x, pt.y));
     ShowTip(FALSE);
     if (hit && !hit->GetToolTipText().IsEmpty() && m_hWnd) ::SetTimer(m_hWnd, TIMER_TIP_SHOW, 500, nullptr);
@@ -592,7 +602,7 @@ BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         {
             SWindow* old = m_pHover;
             m_pHover = nullptr;
-            old->SendSwndMessage(WM_MOUSELEAVE);
+            SendMouseLeave(old);
         }
         ShowTip(FALSE);
         return TRUE;

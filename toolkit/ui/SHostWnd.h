@@ -96,6 +96,8 @@ protected:
     void OnHostMouse(UINT uMsg, WPARAM wParam, LPARAM lParam);
     void OnHostMouseWheel(WPARAM wParam, LPARAM lParam);
     void UpdateHover(POINT pt, WPARAM wParam);
+    // Tells the window that the pointer left it and clears its hover state.
+    void SendMouseLeave(SWindow* pWnd);
     void ScheduleUpdate();
     void Present();
     void PaintTree(SWindow* pWnd, IRenderTarget* pRT);

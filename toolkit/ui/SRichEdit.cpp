@@ -19,7 +19,8 @@ const UINT_PTR TIMER_CARET = 1;
 
 SRichEdit::SRichEdit()
     : m_nCaret(0), m_nAnchor(0), m_nLimit(0x7FFFFFFF), m_bReadOnly(FALSE), m_bPassword(FALSE), m_bWantTab(FALSE),
-      m_bAutoSel(FALSE), m_bCaretOn(FALSE), m_bSelecting(FALSE), m_nScrollX(0), m_crSelBk(0xFFD77800)
+      m_bAutoSel(FALSE), m_bCaretOn(FALSE), m_bSelecting(FALSE), m_nScrollX(0), m_crSelBk(0xFFD77800),
+      m_crDefText(CR_INVALID)
 {
     m_bFocusable = TRUE;
     m_evtSet.RegisterEvent<EventRENotify>();
@@ -216,6 +217,11 @@ void SRichEdit::OnPaint(IRenderTarget* pRT)
 {
     RECT client = GetClientRect();
     DrawBackground(pRT, &client);
+    PaintText(pRT);
+}
+
+void SRichEdit::PaintText(IRenderTarget* pRT)
+{
     RECT rc;
     GetTextArea(&rc);
     pRT->PushClipRect(&rc);
@@ -225,7 +231,7 @@ void SRichEdit::OnPaint(IRenderTarget* pRT)
     int lh = LineHeight();
     int selA, selB;
     GetSel(&selA, &selB);
-    COLORREF crText = GetTextColor();
+    COLORREF crText = GetEditTextColor();
     int lineStart = 0;
     for (int line = 0; lineStart <= shown.GetLength(); ++line)
     {
@@ -254,6 +260,16 @@ void SRichEdit::OnPaint(IRenderTarget* pRT)
     }
     if (oldFont) pRT->SelectObject(oldFont);
     pRT->PopClip();
+}
+
+void SRichEdit::OnEnableEdit(BOOL bEnable, UINT)
+{
+    SPanel::OnEnable(bEnable);
+    const COLORREF normal = m_style.m_crText[0], disabled = m_style.m_crText[3];
+    if (bEnable) m_crDefText = normal != CR_INVALID ? normal : RGBA(0, 0, 0, 255);
+    else if (disabled != CR_INVALID) m_crDefText = disabled;
+    else if (normal != CR_INVALID) m_crDefText = normal;
+    Invalidate();
 }
 
 void SRichEdit::MeasureContentSize(SIZE* psz, int nWidthLimit)
@@ -558,9 +574,9 @@ HRESULT SEdit::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bLoadin
     return SRichEdit::ApplyAttribute(n, v, bLoading);
 }
 
-void SEdit::OnPaint(IRenderTarget* pRT)
+void SEdit::PaintText(IRenderTarget* pRT)
 {
-    SRichEdit::OnPaint(pRT);
+    SRichEdit::PaintText(pRT);
     if (m_strEdit.IsEmpty() && !m_strCue.GetText().IsEmpty() && !IsFocused())
     {
         RECT rc;

@@ -16,7 +16,10 @@ public:
     SRichEdit();
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // The background, then the text (PaintText).
     void OnPaint(IRenderTarget* pRT) override;
+    // The text with its selection and caret, without the background.
+    virtual void PaintText(IRenderTarget* pRT);
     void OnLButtonDown(UINT nFlags, POINT pt) override;
     void OnLButtonUp(UINT nFlags, POINT pt) override;
     void OnLButtonDblClk(UINT nFlags, POINT pt) override;
@@ -40,6 +43,14 @@ public:
     void SetLimitText(int nLimit) { m_nLimit = nLimit; }
     int GetLimitText() const { return m_nLimit; }
     void SetReadOnly(BOOL bReadOnly) { m_bReadOnly = bReadOnly; }
+    // The edit's enable handling: the window's, then the text takes the colour of the style for
+    // the new state: enabled, "colorText" (black when the style sets none); disabled,
+    // "colorTextDisable", else "colorText" (kept when the style sets neither). Until it first
+    // runs the text follows the style's colour for the window's state. The edit's own routing
+    // leaves WM_ENABLE to the window; a derived edit calls this where it wants it.
+    void OnEnableEdit(BOOL bEnable, UINT nStatus);
+    // The colour the text is drawn in now.
+    COLORREF GetEditTextColor() const { return m_crDefText != CR_INVALID ? m_crDefText : GetTextColor(); }
 
 protected:
     int PosFromPoint(POINT pt) const;
@@ -59,6 +70,7 @@ protected:
     BOOL m_bReadOnly, m_bPassword, m_bWantTab, m_bAutoSel, m_bCaretOn, m_bSelecting;
     int m_nScrollX;
     COLORREF m_crSelBk;
+    COLORREF m_crDefText; // set by OnEnableEdit; CR_INVALID: the style's colour for the state
 };
 
 // Edit box ("edit"): a rich edit that shows a cue text ("cueText", "cueColor") while empty.
@@ -68,7 +80,8 @@ class SEdit : public SRichEdit
 public:
     SEdit();
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
-    void OnPaint(IRenderTarget* pRT) override;
+    // The text, or the cue text while the edit is empty and has no focus.
+    void PaintText(IRenderTarget* pRT) override;
     BOOL RetranslateTexts() override;
 
 protected:

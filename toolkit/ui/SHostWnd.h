@@ -71,6 +71,8 @@ public:
     void OnFireEvent(EventArgs* pEvt) { ProcessEvent(pEvt); }
     void SetSwndFocus(SWindow* pWnd);
     SWindow* GetSwndFocus() const { return m_pFocus; }
+    // The window that loses the mouse (to another window, by its own release, or when the native
+    // window loses its capture) is sent WM_CAPTURECHANGED.
     void SetSwndCapture(SWindow* pWnd);
     void ReleaseSwndCapture(SWindow* pWnd);
     SWindow* GetSwndCapture() const { return m_pCapture; }

@@ -95,6 +95,20 @@ BOOL SWindow::RemoveChild(SWindow* pChild)
     return TRUE;
 }
 
+BOOL SWindow::ReorderChild(SWindow* pChild, SWindow* pInsertBefore)
+{
+    auto it = std::find(m_children.begin(), m_children.end(), pChild);
+    if (!pChild || it == m_children.end() || pChild == pInsertBefore) return FALSE;
+    if (pInsertBefore && std::find(m_children.begin(), m_children.end(), pInsertBefore) == m_children.end())
+        return FALSE;
+    m_children.erase(it);
+    m_children.insert(std::find(m_children.begin(), m_children.end(), pInsertBefore), pChild);
+    // Floating children are placed on their own; the others follow their order in the layout.
+    if (!pChild->m_bFloat) RequestRelayout();
+    pChild->Invalidate();
+    return TRUE;
+}
+
 BOOL SWindow::DestroyWindow()
 {
     if (m_bDestroyed) return FALSE;

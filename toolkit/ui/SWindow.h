@@ -55,6 +55,11 @@ public:
     void InsertChild(SWindow* pChild, SWindow* pInsertBefore = nullptr);
     // Detaches a child and drops the window's reference.
     BOOL RemoveChild(SWindow* pChild);
+    // Moves a child before pInsertBefore, or to the end of the children when it is null, so that
+    // it paints over the siblings it passes and is hit before them. The child stays attached: its
+    // reference, container, focus, capture and timers are kept. FALSE when either window is not
+    // a child of this one.
+    BOOL ReorderChild(SWindow* pChild, SWindow* pInsertBefore = nullptr);
     // Destroys the window: it leaves its parent and its children are destroyed.
     BOOL DestroyWindow();
     // Builds children from the element children of the node (tags are registered classes).

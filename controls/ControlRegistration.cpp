@@ -7,11 +7,16 @@
 #include "SComboBoxEx.h"
 #include "SDot.h"
 #include "SEdit2.h"
+#include "SEQ.h"
+#include "SEqCurve.h"
+#include "SEqGraphics.h"
+#include "SEqGrid.h"
 #include "SInputButton.h"
 #include "SInputText.h"
 #include "SListViewEx.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
+#include "SMoveThumb.h"
 #include "SObjectFactoryMgr.h"
 #include "SRoundRectangleWindow.h"
 #include "SScale.h"
@@ -65,10 +70,15 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 25. dot
     pFactoryMgr->TplRegisterFactory<SDot>(false);
     // 26. eq
+    pFactoryMgr->TplRegisterFactory<SEQ>(false);
     // 27. moveThumb
+    pFactoryMgr->TplRegisterFactory<SMoveThumb>(false);
     // 28. eqgrid
+    pFactoryMgr->TplRegisterFactory<SEqGrid>(false);
     // 29. eqcurve
+    pFactoryMgr->TplRegisterFactory<SEqCurve>(false);
     // 30. eqgraphics
+    pFactoryMgr->TplRegisterFactory<SEqGraphics>(false);
     // 31. edit2
     pFactoryMgr->TplRegisterFactory<SEdit2>(false);
     // 32. borderbtn

@@ -4,6 +4,7 @@
 #include "EqAnalog.h"
 #include "EqFilterDesign.h"
 #include "EqFilterModel.h"
+#include "EqTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@ using namespace SOUI;
 namespace {
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
-
-EqFilterBand Peak(double f, double gain, double q)
-{
-    EqFilterBand b;
-    b.m_nFilterType = EQ_FILTER_PEAKING;
-    b.m_dFreq = f;
-    b.m_dGain = gain;
-    b.m_dQ = q;
-    return b;
-}
 
 bool AllZero(const double* p)
 {

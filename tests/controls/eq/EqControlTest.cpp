@@ -426,3 +426,26 @@ TEST_F(EqControl, CurveChildrenPlaceThemselvesByTheScale)
         EXPECT_EQ((RECT{0, 0, 390, 300 - c.bottomInset}), eq->m_pGraphics->GetWindowRect()) << c.scale;
     }
 }
+
+TEST_F(EqControl, ValuesOffTheAxisStayWithinThePixelRange)
+{
+    auto host = MakeEq();
+    EqFilterModel model;
+    const double nan = std::nan("");
+    const EqFilterBand bands[4] = {Peak(0, 1, 1), Peak(nan, 1, 1), Peak(1000, 1e300, 1), Peak(1e300, -1e300, 1)};
+    model.CreateBands(bands, 4);
+    eq->SetFilterModel(&model, 0);
+    EXPECT_EQ(-EQ_PIXEL_LIMIT, PlacedAt(ThumbOf(0)).x); // log10(0) is minus infinity
+    EXPECT_EQ(0, eq->ThumbX(nan));
+    EXPECT_EQ(0, PlacedAt(ThumbOf(1)).x);
+    EXPECT_EQ(-EQ_PIXEL_LIMIT + eq->GetLayout().m_nCurveWidth + eq->GetLayout().m_nTDist, PlacedAt(ThumbOf(2)).y);
+    EXPECT_EQ(static_cast<int>(299 * eq->GetLayout().m_dPxPerDecade + 36), PlacedAt(ThumbOf(3)).x);
+    EXPECT_EQ(EQ_PIXEL_LIMIT + eq->GetLayout().m_nCurveWidth + eq->GetLayout().m_nTDist, PlacedAt(ThumbOf(3)).y);
+    host->UpdateHost(); // and everything still paints
+
+    // A fraction far outside the parent is held within the pixel range too.
+    SMoveThumb* t = ThumbOf(0);
+    t->SetAttribute(L"xFloat", L"1e30");
+    t->OnFloatLayout(RECT{0, 0, 400, 300});
+    EXPECT_EQ(EQ_PIXEL_LIMIT, t->GetWindowRect().left);
+}

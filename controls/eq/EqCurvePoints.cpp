@@ -29,9 +29,10 @@ const wchar_t* EqCurvePosForScale(int nScale)
     }
 }
 
-void EqStrokeCurve(Gdiplus::Graphics& graphics, DWORD argb, float fWidth, const Gdiplus::PointF* pts, int nCount)
+void EqStrokeCurve(Gdiplus::Graphics& graphics, const Gdiplus::Color& color, float fWidth, const Gdiplus::PointF* pts,
+                   int nCount)
 {
-    Gdiplus::Pen pen(Gdiplus::Color(static_cast<Gdiplus::ARGB>(argb)), fWidth);
+    Gdiplus::Pen pen(color, fWidth);
     graphics.DrawLines(&pen, pts, nCount);
 }
 

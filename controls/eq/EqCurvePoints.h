@@ -21,7 +21,8 @@ inline float EqCurveY(int nZeroRow, double dDb, const EqGraphLayout& layout)
 }
 // The "pos" of a curve child of the equaliser at a scale.
 const wchar_t* EqCurvePosForScale(int nScale);
-// Draws the polyline with a pen of the colour (ARGB) and width; the pen is gone on return.
-void EqStrokeCurve(Gdiplus::Graphics& graphics, DWORD argb, float fWidth, const Gdiplus::PointF* pts, int nCount);
+// Draws the polyline with a pen of the colour and width; the pen is gone on return.
+void EqStrokeCurve(Gdiplus::Graphics& graphics, const Gdiplus::Color& color, float fWidth, const Gdiplus::PointF* pts,
+                   int nCount);
 
 } // namespace SOUI

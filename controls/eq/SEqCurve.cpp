@@ -1,6 +1,7 @@
 #include "SEqCurve.h"
 
 #include "EqCurvePoints.h"
+#include "GdipCanvas.h"
 #include "SAttrParse.h"
 #include "ScaleToPixels.h"
 
@@ -117,21 +118,16 @@ void SEqCurve::DrawControl(IRenderTarget* pRT)
         static_cast<float>(ScaleToPixels(2, GetScale()) + L.m_nGridHeight + m_rcPaint.top + L.m_nTDist);
 
     const float width = static_cast<float>(L.m_nCurveWidth);
-    const DWORD area = ColorToArgb(m_crCurrLine);
-    HDC hdc = pRT->GetDC(0);
+    GdipCanvas canvas(pRT, Gdiplus::SmoothingModeAntiAlias);
+    const Gdiplus::Color area = GdipColor(m_crCurrLine);
     {
-        Gdiplus::Graphics graphics(hdc);
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        {
-            Gdiplus::SolidBrush brush{Gdiplus::Color(static_cast<Gdiplus::ARGB>(area))};
-            graphics.FillPolygon(&brush, fill, FILL_POINTS, Gdiplus::FillModeAlternate);
-        }
-        EqStrokeCurve(graphics, area, width, fill + 1, EQ_POINTS);
-        EqStrokeCurve(graphics, GetLineColor(), width, c1, EQ_POINTS);
-        if (m_pModel && m_pModel->GetSecondResponse())
-            EqStrokeCurve(graphics, SECOND_CURVE_ARGB, width, c2, EQ_POINTS);
-    } // the GDI+ objects go before the device context goes back
-    pRT->ReleaseDC(hdc);
+        Gdiplus::SolidBrush brush(area);
+        canvas->FillPolygon(&brush, fill, FILL_POINTS, Gdiplus::FillModeAlternate);
+    }
+    EqStrokeCurve(canvas.Graphics(), area, width, fill + 1, EQ_POINTS);
+    EqStrokeCurve(canvas.Graphics(), Gdiplus::Color(GetLineColor()), width, c1, EQ_POINTS);
+    if (m_pModel && m_pModel->GetSecondResponse())
+        EqStrokeCurve(canvas.Graphics(), Gdiplus::Color(SECOND_CURVE_ARGB), width, c2, EQ_POINTS);
 }
 
 } // namespace SOUI

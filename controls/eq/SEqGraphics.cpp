@@ -1,6 +1,7 @@
 #include "SEqGraphics.h"
 
 #include "EqCurvePoints.h"
+#include "GdipCanvas.h"
 #include "SAttrParse.h"
 
 namespace SOUI {
@@ -74,14 +75,10 @@ void SEqGraphics::DrawControl(IRenderTarget* pRT)
             if (entry.first == L.m_nCurIndex || !rec.m_bVisible) continue;
             EqPlaceCurveX(m_pPoints.get(), EQ_POINTS, L, m_rcPaint.left);
             ComputeCurveY(rec.m_pModel);
-            HDC hdc = pRT->GetDC(0);
-            {
-                Gdiplus::Graphics graphics(hdc);
-                graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-                EqStrokeCurve(graphics, 0xFF000000 | ColorToArgb(rec.m_crLine), static_cast<float>(L.m_nCurveWidth),
-                              m_pPoints.get(), EQ_POINTS);
-            } // the GDI+ objects go before the device context goes back
-            pRT->ReleaseDC(hdc);
+            // Each curve on a device context, graphics object and pen of its own.
+            GdipCanvas canvas(pRT, Gdiplus::SmoothingModeAntiAlias);
+            EqStrokeCurve(canvas.Graphics(), GdipOpaqueColor(rec.m_crLine), static_cast<float>(L.m_nCurveWidth),
+                          m_pPoints.get(), EQ_POINTS);
         }
     }
     // The window's own text and focus mark over the curves.

@@ -1,8 +1,7 @@
 #include "SEqGrid.h"
 
+#include "GdipCanvas.h"
 #include "ScaleToPixels.h"
-
-#include <gdiplus.h>
 
 #include <cmath>
 
@@ -95,26 +94,23 @@ void SEqGrid::DrawControl(IRenderTarget* pRT)
 
     // Dotted guides: every second row, and up from the axis at the labelled frequencies. Their
     // sizes and spacing do not scale.
-    HDC hdc = pRT->GetDC(0);
     {
-        Gdiplus::Graphics graphics(hdc);
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
+        GdipCanvas canvas(pRT, Gdiplus::SmoothingModeAntiAlias);
         Gdiplus::SolidBrush grey{Gdiplus::Color(DOT_GREY)};
         for (int k = 0; k <= L.m_nKedu / 2; ++k)
         {
             const float y = static_cast<float>(yTop + 2 * k * L.m_nRowHeight);
             for (int n = 0; xF + n * DOT_SPACING < xEnd; ++n)
-                graphics.FillEllipse(&grey, static_cast<float>(xF + n * DOT_SPACING), y, 2.5f, 1.2f);
+                canvas->FillEllipse(&grey, static_cast<float>(xF + n * DOT_SPACING), y, 2.5f, 1.2f);
         }
         for (int f = 0; f < 31; ++f)
         {
             if (!g_apszEqGridFreqLabels[f]) continue;
             const float x = static_cast<float>(xF + FreqOffset(L, g_afEqGridFreqs[f]));
             for (int n = 0; yTop + n * DOT_SPACING < yAxis - 2.5; ++n)
-                graphics.FillEllipse(&grey, x, static_cast<float>(yTop + n * DOT_SPACING), 1.2f, 2.5f);
+                canvas->FillEllipse(&grey, x, static_cast<float>(yTop + n * DOT_SPACING), 1.2f, 2.5f);
         }
-    } // the GDI+ objects go before the device context goes back
-    pRT->ReleaseDC(hdc);
+    }
 
     // The frequency axis, its ticks and labels.
     const RECT freqAxis = {xF, yAxis, xEnd, yAxis + s(2)};

@@ -1,11 +1,11 @@
 #include "SMoveThumb.h"
 
 #include "EqGraphLayout.h"
+#include "GdipCanvas.h"
 #include "SAttrParse.h"
 #include "SHostWnd.h"
 #include "ScaleToPixels.h"
 
-#include <gdiplus.h>
 
 namespace SOUI {
 
@@ -54,23 +54,17 @@ void SMoveThumb::DrawControl(IRenderTarget* pRT)
 
     const int x = c.left + (c.right - c.left - w) / 2;
     const int y = m_bTextShowInTop ? c.bottom - h + ScaleToPixels(3, scale) : c.top;
-    const Gdiplus::Color color(static_cast<Gdiplus::ARGB>(ColorToArgb(m_crCenter)));
-    HDC hdc = pRT->GetDC(0);
+    GdipCanvas canvas(pRT, Gdiplus::SmoothingModeAntiAlias);
+    if (m_bSolid)
     {
-        Gdiplus::Graphics graphics(hdc);
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        if (m_bSolid)
-        {
-            Gdiplus::SolidBrush brush(color);
-            graphics.FillEllipse(&brush, x, y, w, h);
-        }
-        else
-        {
-            Gdiplus::Pen pen(color, 2.0f * scale / 100.0f + 0.5f);
-            graphics.DrawArc(&pen, x, y, w, h, 0.0f, 360.0f);
-        }
-    } // the GDI+ objects go before the device context goes back
-    pRT->ReleaseDC(hdc);
+        Gdiplus::SolidBrush brush(GdipColor(m_crCenter));
+        canvas->FillEllipse(&brush, x, y, w, h);
+    }
+    else
+    {
+        Gdiplus::Pen pen(GdipColor(m_crCenter), 2.0f * scale / 100.0f + 0.5f);
+        canvas->DrawArc(&pen, x, y, w, h, 0.0f, 360.0f);
+    }
 }
 
 void SMoveThumb::OnLButtonDown(UINT nFlags, POINT pt)

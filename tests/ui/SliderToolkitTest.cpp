@@ -1,8 +1,11 @@
 // What the toolkit gives sliders built on its slider bar: colour skins with a natural size (the
-// built-in rail has a thickness).
+// built-in rail has a thickness), and the position event on demand.
 #include "UiFixture.h"
 
+#include "SProgress.h"
 #include "SUiDef.h"
+
+#include <vector>
 
 using namespace SOUI;
 
@@ -38,6 +41,30 @@ TEST_F(SliderToolkitTest, ColourSkinsCarryTheirSizeAtEachScale)
         EXPECT_EQ(c.size.cx, sz.cx) << c.name << " at " << c.scale;
         EXPECT_EQ(c.size.cy, sz.cy) << c.name << " at " << c.scale;
     }
+}
+
+TEST_F(SliderToolkitTest, SliderBarReportsItsPositionOnDemand)
+{
+    std::unique_ptr<SHostWnd> host = MakeHost(
+        L"<SOUI width='300' height='100'><root><sliderbar name='s' pos='0,0,210,30' value='40'/></root></SOUI>");
+    SSliderBar* s = host->FindChildByName2<SSliderBar>(L"s");
+    ASSERT_TRUE(s);
+    std::vector<int> seen;
+    struct Sink
+    {
+        std::vector<int>* out;
+        bool On(EventArgs* e)
+        {
+            out->push_back(static_cast<EventSliderPos*>(e)->nPos);
+            return false;
+        }
+    } sink{&seen};
+    s->SubscribeEvent(EVT_SLIDER_POS, Subscriber(&Sink::On, &sink));
+    s->NotifyPos();
+    s->SetValueAndNotify(40); // unchanged: no event
+    s->SetValueAndNotify(41);
+    EXPECT_EQ((std::vector<int>{40, 41}), seen);
+    host->DestroyWindow();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What the toolkit gives sliders built on its slider bar: colour skins with a natural size (the
-// built-in rail has a thickness), and the position event on demand.
+// built-in rail has a thickness), the position event on demand, and the word to a window that
+// loses the mouse capture.
 #include "UiFixture.h"
 
 #include "SProgress.h"
@@ -13,6 +14,18 @@ namespace {
 
 class SliderToolkitTest : public UiFixture
 {
+};
+
+// A plain window that counts the WM_CAPTURECHANGED messages it is sent.
+class CaptureWatcher : public SWindow
+{
+public:
+    int lost = 0;
+    BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (uMsg == WM_CAPTURECHANGED) ++lost;
+        return SWindow::RouteMessage(uMsg, wParam, lParam, pResult);
+    }
 };
 
 TEST_F(SliderToolkitTest, ColourSkinsCarryTheirSizeAtEachScale)
@@ -64,6 +77,49 @@ TEST_F(SliderToolkitTest, SliderBarReportsItsPositionOnDemand)
     s->SetValueAndNotify(40); // unchanged: no event
     s->SetValueAndNotify(41);
     EXPECT_EQ((std::vector<int>{40, 41}), seen);
+    host->DestroyWindow();
+}
+
+TEST_F(SliderToolkitTest, AWindowIsToldWhenItLosesTheCapture)
+{
+    std::unique_ptr<SHostWnd> host =
+        MakeHost(L"<SOUI width='200' height='100'><root/></SOUI>");
+    host->ShowWindow(SW_SHOWNOACTIVATE);
+    CaptureWatcher* a = new CaptureWatcher;
+    CaptureWatcher* b = new CaptureWatcher;
+    host->InsertChild(a);
+    host->InsertChild(b);
+    a->Move(0, 0, 50, 50);
+    b->Move(60, 0, 50, 50);
+
+    // Released by the window itself.
+    a->SetCapture();
+    EXPECT_EQ(a, host->GetSwndCapture());
+    a->ReleaseCapture();
+    EXPECT_EQ(1, a->lost);
+    a->ReleaseCapture(); // not held: nothing more
+    EXPECT_EQ(1, a->lost);
+
+    // Taken by another window of the tree.
+    a->SetCapture();
+    b->SetCapture();
+    EXPECT_EQ(2, a->lost);
+    EXPECT_EQ(0, b->lost);
+
+    // Taken by another native window: the holder also loses its pushed look.
+    b->ModifyState(WndState_PushDown, 0);
+    HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(other != nullptr);
+    ::SetCapture(other);
+    EXPECT_EQ(1, b->lost);
+    EXPECT_TRUE(host->GetSwndCapture() == nullptr);
+    EXPECT_EQ(0u, b->GetState() & WndState_PushDown);
+    ::ReleaseCapture();
+    DestroyWindow(other);
+
+    a->Release();
+    b->Release();
     host->DestroyWindow();
 }
 

@@ -327,15 +327,18 @@ void SHostWnd::SetSwndFocus(SWindow* pWnd)
 
 void SHostWnd::SetSwndCapture(SWindow* pWnd)
 {
+    SWindow* old = m_pCapture;
     m_pCapture = pWnd;
     if (m_hWnd && ::GetCapture() != m_hWnd) ::SetCapture(m_hWnd);
+    if (old && old != pWnd) old->SendSwndMessage(WM_CAPTURECHANGED);
 }
 
 void SHostWnd::ReleaseSwndCapture(SWindow* pWnd)
 {
-    if (m_pCapture != pWnd) return;
+    if (!pWnd || m_pCapture != pWnd) return;
     m_pCapture = nullptr;
     if (m_hWnd && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+    pWnd->SendSwndMessage(WM_CAPTURECHANGED);
 }
 
 BOOL SHostWnd::SetSwndTimer(SWindow* pWnd, UINT_PTR id, UINT uElapse)
@@ -602,7 +605,10 @@ BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         {
             SWindow* cap = m_pCapture;
             m_pCapture = nullptr;
+            cap->AddRef();
             if (cap->GetState() & WndState_PushDown) cap->ModifyState(0, WndState_PushDown);
+            cap->SendSwndMessage(WM_CAPTURECHANGED);
+            cap->Release();
         }
         return TRUE;
     case WM_KEYDOWN:

@@ -6,6 +6,9 @@
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SObjectFactoryMgr.h"
+#include "sliders/SFreqSlider.h"
+#include "sliders/SRoundThumbSlider.h"
+#include "sliders/Slider.h"
 
 namespace SOUI {
 
@@ -14,8 +17,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     if (!pFactoryMgr) return;
     // The library's class index, in registration order; each class is registered at its row.
     // 1. slider
+    pFactoryMgr->TplRegisterFactory<Slider>(false);
     // 2. roundThumbSlider
+    pFactoryMgr->TplRegisterFactory<SRoundThumbSlider>(false);
     // 3. freqSlider
+    pFactoryMgr->TplRegisterFactory<SFreqSlider>(false);
     // 4. checkbtn
     // 5. radiobtn
     // 6. radioex

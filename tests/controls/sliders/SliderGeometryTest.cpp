@@ -252,17 +252,23 @@ TEST_F(SliderGeometryTest, PartRectanglesMatchTheWorkedNumbersAtBothScales)
         {freq20000, 150, PART_THUMB, {0, 10, 30, 25}},
         {freqHorz, 100, PART_THUMB, {100, 0, 120, 20}},
     };
+    // One host a scale; each case's slider is made in it and destroyed after.
+    std::unique_ptr<SHostWnd> hosts[2] = {MakeSliders(L"", 400, 320, 100), MakeSliders(L"", 400, 320, 150)};
     for (const PartCase& c : cases)
     {
-        std::unique_ptr<SHostWnd> host = MakeSliders(c.element, 400, 320, c.scale);
-        Slider* s = Find<Slider>(*host, L"s");
+        SHostWnd& host = *hosts[c.scale == 100 ? 0 : 1];
+        ASSERT_EQ(c.scale, host.GetHostScale());
+        host.CreateChildrenFromXml(c.element);
+        host.UpdateLayout();
+        Slider* s = Find<Slider>(host, L"s");
         ASSERT_TRUE(s != nullptr) << ShotFile::ForLog(c.element);
         RECT rc = Part(s, c.part);
         EXPECT_TRUE(EqualRect(&c.expected, &rc))
             << ShotFile::ForLog(c.element) << " at " << c.scale << ", part " << c.part << ": " << Show(rc)
             << ", expected " << Show(c.expected);
-        host->DestroyWindow();
+        s->DestroyWindow();
     }
+    for (auto& host : hosts) host->DestroyWindow();
 }
 
 TEST_F(SliderGeometryTest, WedgeSliderPartsFollowItsRailThicknessAtBothScales)
@@ -319,17 +325,18 @@ TEST_F(SliderGeometryTest, DegenerateAndHostileGeometryNeitherFaultsNorMovesTheV
     };
     SAutoRefPtr<IRenderTarget> rt;
     rt.Attach(CreateRenderTarget(260, 260));
+    // One host; each case's slider is made in its box and destroyed after.
+    std::unique_ptr<SHostWnd> host = MakeSliders(L"<window name='box' pos='10,10,-10,-10'/>", 240, 240);
+    SWindow* box = host->FindChildByName(L"box");
+    ASSERT_TRUE(box != nullptr);
     for (const wchar_t* tag : tags)
         for (const Setup& setup : setups)
         {
             std::wstring element = std::wstring(L"<") + tag + L" name='s' " + setup.attrs + L"/>";
-            const bool triangle = wcscmp(tag, L"triangleSlider") == 0;
-            std::unique_ptr<SHostWnd> host =
-                MakeSliders(triangle ? L"<window name='box' pos='10,10,-10,-10'/>" : L"", 240, 240);
-            if (triangle) AddTriangle(*host, L"box", element.c_str());
-            else host->CreateChildrenFromXml(element.c_str());
+            if (wcscmp(tag, L"triangleSlider") == 0) AddTriangle(*host, L"box", element.c_str());
+            else box->CreateChildrenFromXml(element.c_str());
             host->UpdateLayout();
-            Slider* s = triangle ? static_cast<Slider*>(host->FindChildByName(L"box")->GetChild(0)) : Find<Slider>(*host, L"s");
+            Slider* s = sobj_cast<Slider>(box->GetChild(0));
             ASSERT_TRUE(s != nullptr) << ShotFile::ForLog(element);
             const std::string what = ShotFile::ForLog(element);
 
@@ -361,8 +368,9 @@ TEST_F(SliderGeometryTest, DegenerateAndHostileGeometryNeitherFaultsNorMovesTheV
                 s->SendSwndMessage(WM_KEYDOWN, vk);
             s->SendSwndMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, -120), 0);
             s->SendSwndMessage(WM_PAINT, reinterpret_cast<WPARAM>(static_cast<IRenderTarget*>(rt)));
-            host->DestroyWindow();
+            s->DestroyWindow();
         }
+    host->DestroyWindow();
 }
 
 } // namespace

@@ -18,6 +18,9 @@
 #include "SMinimizeBtn.h"
 #include "SMoveThumb.h"
 #include "SObjectFactoryMgr.h"
+#include "sliders/SFreqSlider.h"
+#include "sliders/Slider.h"
+#include "sliders/SRoundThumbSlider.h"
 #include "SRoundRectangleWindow.h"
 #include "SScale.h"
 #include "SScaleText.h"
@@ -31,8 +34,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     if (!pFactoryMgr) return;
     // The library's class index, in registration order; each class is registered at its row.
     // 1. slider
+    pFactoryMgr->TplRegisterFactory<Slider>(false);
     // 2. roundThumbSlider
+    pFactoryMgr->TplRegisterFactory<SRoundThumbSlider>(false);
     // 3. freqSlider
+    pFactoryMgr->TplRegisterFactory<SFreqSlider>(false);
     // 4. checkbtn
     // 5. radiobtn
     // 6. radioex

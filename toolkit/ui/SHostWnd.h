@@ -71,8 +71,8 @@ public:
     void OnFireEvent(EventArgs* pEvt) { ProcessEvent(pEvt); }
     void SetSwndFocus(SWindow* pWnd);
     SWindow* GetSwndFocus() const { return m_pFocus; }
-    // The window that loses the mouse (to another window, by its own release, or when the native
-    // window loses its capture) is sent WM_CAPTURECHANGED.
+    // The window that holds the mouse. A window that loses it (released, taken by another window
+    // of the tree, or by another native window) is sent WM_CAPTURECHANGED (wParam and lParam 0).
     void SetSwndCapture(SWindow* pWnd);
     void ReleaseSwndCapture(SWindow* pWnd);
     SWindow* GetSwndCapture() const { return m_pCapture; }

@@ -208,16 +208,26 @@ void SSliderBar::SetValueAndNotify(int nValue)
     if (nValue == m_nValue) return;
     m_nValue = nValue;
     Invalidate();
+    NotifyPos();
+}
+
+void SSliderBar::NotifyPos()
+{
     EventSliderPos evt(this);
-    evt.nPos = nValue;
+    evt.nPos = m_nValue;
     FireEvent(&evt);
 }
 
-void SSliderBar::OnPaint(IRenderTarget* pRT)
+void SSliderBar::ResolveSkins()
 {
     if (!m_pSkinBg && !m_strBkSkin.IsEmpty()) m_pSkinBg = GetSkinByName(m_strBkSkin);
     if (!m_pSkinPos && !m_strPosSkin.IsEmpty()) m_pSkinPos = GetSkinByName(m_strPosSkin);
     if (!m_pSkinThumb && !m_strThumbSkin.IsEmpty()) m_pSkinThumb = GetSkinByName(m_strThumbSkin);
+}
+
+void SSliderBar::OnPaint(IRenderTarget* pRT)
+{
+    ResolveSkins();
     RECT rail = GetPartRect(SC_RAILBACK);
     if (m_pSkinBg) m_pSkinBg->DrawByState(pRT, &rail, GetState() & WndState_Disable);
     if (m_nValue != m_nMinValue && m_pSkinPos)

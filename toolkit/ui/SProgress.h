@@ -61,8 +61,13 @@ public:
     virtual int HitTestPart(POINT pt) const;
     // Stores the value and raises EventSliderPos when it changed.
     void SetValueAndNotify(int nValue);
+    // Raises EventSliderPos with the value as it stands.
+    void NotifyPos();
 
 protected:
+    // Looks the rail, bar and thumb skins up by their names where they are not resolved yet (a
+    // window made outside a layout, or painted before a scale was applied).
+    void ResolveSkins();
     int ValueFromPoint(POINT pt) const;
     SIZE GetThumbSize() const;
 

@@ -180,7 +180,7 @@ void SSkinImgFrame::CopyTo(SSkinImgList* pTo, int nScale) const
 
 SSkinColorRect::SSkinColorRect()
     : m_crStates{CR_INVALID, CR_INVALID, CR_INVALID, CR_INVALID}, m_crBorder(CR_INVALID), m_nBorderWidth(0),
-      m_nBorderScaled(0)
+      m_nBorderScaled(0), m_szSkin{0, 0}, m_szScaled{0, 0}
 {
 }
 
@@ -196,6 +196,12 @@ HRESULT SSkinColorRect::ApplyAttribute(const SStringW& strName, const SStringW& 
         }
     if (strName.CompareNoCase(L"borderColor") == 0) m_crBorder = SAttrParse::Color(strValue);
     else if (strName.CompareNoCase(L"borderWidth") == 0) m_nBorderScaled = m_nBorderWidth = SAttrParse::Int(strValue);
+    else if (strName.CompareNoCase(L"size") == 0)
+    {
+        int w = 0, h = 0;
+        SAttrParse::Pair(strValue, &w, &h);
+        m_szScaled = m_szSkin = SIZE{w < 0 ? 0 : w, h < 0 ? 0 : h};
+    }
     else return SSkinObjBase::ApplyAttribute(strName, strValue, bLoading);
     return S_OK;
 }
@@ -232,6 +238,8 @@ SSkinObjBase* SSkinColorRect::Scale(int nScale)
     copy->m_crBorder = m_crBorder;
     copy->m_nBorderWidth = m_nBorderWidth;
     copy->m_nBorderScaled = ScaleToPixel(m_nBorderWidth, nScale);
+    copy->m_szSkin = m_szSkin;
+    copy->m_szScaled = SIZE{ScaleToPixel(m_szSkin.cx, nScale), ScaleToPixel(m_szSkin.cy, nScale)};
     return copy;
 }
 

@@ -98,13 +98,15 @@ protected:
     RECT m_rcMarginScaled;
 };
 
-// Plain colours by state, with an optional border.
+// Plain colours by state, with an optional border. "size" ("w,h" at scale 100, none by default)
+// gives the skin a natural size, as an image skin has, for windows that measure their parts by it.
 class SSkinColorRect : public SSkinObjBase
 {
     SOUI_CLASS_NAME(SSkinColorRect, SSkinObjBase, L"colorrect")
 public:
     SSkinColorRect();
     void DrawByIndex(IRenderTarget* pRT, const RECT* rcDraw, int iState, BYTE byAlpha = 0xFF) override;
+    SIZE GetSkinSize() const override { return m_szScaled; }
     int GetStates() const override { return 4; }
     SSkinObjBase* Scale(int nScale) override;
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
@@ -115,6 +117,8 @@ protected:
     COLORREF m_crBorder;
     int m_nBorderWidth; // at scale 100
     int m_nBorderScaled;
+    SIZE m_szSkin; // at scale 100
+    SIZE m_szScaled;
 };
 
 // Scroll-bar parts.

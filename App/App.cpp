@@ -6,6 +6,7 @@
 #include "ControlRegistration.h"
 #include "CrashDump.h"
 #include "DeviceManager.h"
+#include "DeviceModelTable.h"
 #include "DiagLog.h"
 #include "DpiScale.h"
 #include "MainDlg.h"
@@ -21,8 +22,6 @@
 
 #include <gdiplus.h>
 #include <ole2.h>
-
-CAudioEffectApp theApp;
 
 namespace {
 
@@ -121,6 +120,7 @@ void CAudioEffectApp::OnDisconnectDevice()
 BOOL CAudioEffectApp::Init(HINSTANCE hInstance)
 {
     m_hInstance = hInstance;
+    InitDeviceModelTable();
     EnableDpiAwareness();
     return InitUI();
 }

@@ -25,8 +25,8 @@ public:
     CAudioEffectApp(const CAudioEffectApp&) = delete;
     CAudioEffectApp& operator=(const CAudioEffectApp&) = delete;
 
-    // Start-up after the single-instance test: device-model-free part of the initialisation,
-    // DPI awareness and the user interface. TRUE when the user interface can run.
+    // Start-up after the single-instance test: the device-model table, DPI awareness and the
+    // user interface. TRUE when the user interface can run.
     BOOL Init(HINSTANCE hInstance);
     // Toolkit, control classes, resources, logger, notify centre, translator, message box.
     BOOL InitUI();
@@ -63,6 +63,7 @@ public:
     CAudioEffController m_controller;
 };
 
+// One of the start-up globals (StartupGlobals.cpp).
 extern CAudioEffectApp theApp;
 
 // The whole program after the static start-up: returns 0 on every path.

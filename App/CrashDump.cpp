@@ -4,8 +4,6 @@
 
 #include <cwchar>
 
-CCrashDump g_crashDump;
-
 namespace {
 
 // Bounded copy that always terminates; false when the text did not fit.

@@ -45,4 +45,5 @@ private:
     MiniDumpWriteDumpFn m_pfnWriteDump;
 };
 
+// One of the start-up globals (StartupGlobals.cpp).
 extern CCrashDump g_crashDump;

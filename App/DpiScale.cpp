@@ -2,8 +2,6 @@
 
 #include "SystemLibrary.h"
 
-CDpiScale g_dpiScale;
-
 int CDpiScale::UpdateFromDesktop()
 {
     m_nScale = GetDesktopScale();

@@ -16,7 +16,8 @@ public:
     int m_nScale;
 };
 
-// Written and read on the UI thread only; 100 until EnableDpiAwareness runs.
+// Written and read on the UI thread only; 100 until EnableDpiAwareness runs. One of the start-up
+// globals (StartupGlobals.cpp).
 extern CDpiScale g_dpiScale;
 
 // The desktop's LOGPIXELSX x 100 / 96, truncated (100 when it cannot be read).

@@ -17,6 +17,7 @@
 #include "SNotifyCenter.h"
 #include "SApplication.h"
 #include "SRenderFactory.h"
+#include "SRicheditMenuDef.h"
 #include "SResProvider.h"
 #include "SUiApplication.h"
 
@@ -163,7 +164,6 @@ BOOL CAudioEffectApp::InitUI()
     renderFactory->SetImgDecoderFactory(decoderFactory);
     m_pSouiApp = new SOUI::SApplication(renderFactory, m_hInstance, kHostClassName, SOUI::SObjectDefaultRegister());
     SOUI::RegisterProgramControls(m_pSouiApp);
-    SOUI::CTipWnd::SetDefaultLayout(); // before any window exists
     SOUI::SUiApplication* ui = SOUI::SUiApplication::getSingletonPtr();
     if (!ui) return FALSE;
 
@@ -217,6 +217,18 @@ BOOL CAudioEffectApp::InitUI()
     pugi::xml_document msgBox;
     if (ui->LoadXmlDocment(msgBox, L"XML_MSGBOX", L"LAYOUT"))
         SOUI::SMessageBoxImpl::SetMsgTemplate(msgBox.child(L"SOUI"));
+    LoadProgramEditMenu(ui);
+    SOUI::CTipWnd::SetDefaultLayout();
+    return TRUE;
+}
+
+BOOL LoadProgramEditMenu(SOUI::SUiApplication* ui)
+{
+    pugi::xml_document menu;
+    if (!ui || !ui->LoadXmlDocment(menu, L"XML_EDITMENU", L"SMENU")) return FALSE;
+    pugi::xml_document& def = SOUI::SRicheditMenuDef::getSingleton().GetXmlDoc();
+    def.reset();
+    def.append_copy(menu.child(L"editmenu"));
     return TRUE;
 }
 

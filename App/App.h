@@ -13,6 +13,7 @@
 namespace SOUI {
 class SApplication;
 class SNotifyCenter;
+class SUiApplication;
 } // namespace SOUI
 class CDeviceManager;
 class CMainDlg;
@@ -68,6 +69,10 @@ extern CAudioEffectApp theApp;
 
 // The whole program after the static start-up: returns 0 on every path.
 int VarnholdMain(HINSTANCE hInstance);
+
+// Gives the edit controls the program's own context menu ("SMENU:XML_EDITMENU") when the
+// program carries one; otherwise FALSE, and the toolkit's default menu stays.
+BOOL LoadProgramEditMenu(SOUI::SUiApplication* ui);
 
 // The vendor and product id of the device the program serves.
 void GetDeviceVidPid(int* pVid, int* pPid);

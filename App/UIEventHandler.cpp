@@ -162,6 +162,25 @@ UINT_PTR CUIEventHandler::StartConnectStateTimer()
     return m_hWnd ? ::SetTimer(m_hWnd, TIMER_CONNECT_STATE, CONNECT_STATE_PERIOD_MS, nullptr) : 0;
 }
 
+UINT_PTR CUIEventHandler::OnDeviceLost()
+{
+    theApp.m_controller.StopCommunication();
+    return StartConnectStateTimer();
+}
+
+int CUIEventHandler::ShowConnectError()
+{
+    // The upgrade thread reconnects by itself while an upgrade runs; it is not disturbed.
+    if (theApp.m_controller.IsUpgrading()) return 0;
+    const wchar_t* text = nullptr;
+    switch (theApp.m_controller.ReconnectDevice()) {
+    case CAudioEffController::RECONNECT_OK: return 0;
+    case CAudioEffController::RECONNECT_NO_DEVICE: text = L"Device not detected!"; break;
+    default: text = L"Failed to connect device!"; break;
+    }
+    return static_cast<int>(SOUI::SMessageBox(m_hWnd, text, L"Prompt", MB_OK, g_dpiScale.m_nScale));
+}
+
 void CUIEventHandler::UpdateConnectState()
 {
     if (theApp.m_controller.IsUpgrading()) return; // frozen while the upgrade owns the link

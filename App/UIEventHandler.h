@@ -71,6 +71,15 @@ public:
     void OnDeviceChange(WPARAM nEventType, LPARAM dwData);
     void OnConnectStateMsg(WPARAM wState);
     UINT_PTR StartConnectStateTimer();
+    // The device stopped answering: nothing more is sent to it and the connection display is
+    // refreshed by its timer again. The device stays open, and no event is fired. Returns the
+    // timer's result.
+    UINT_PTR OnDeviceLost();
+    // Tries to connect a device (the first one present, unless one is connected) and says in a
+    // message box on the main window why it could not: "Device not detected!" when none is
+    // present, "Failed to connect device!" when it would not open. Returns the box's result, or 0
+    // when a device is connected and nothing was shown (also while an upgrade owns the link).
+    int ShowConnectError();
 
     bool IsClosePending() const { return m_bClosePending; }
 

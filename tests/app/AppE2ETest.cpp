@@ -142,6 +142,12 @@ class AppE2E : public ::testing::Test
 protected:
     void SetUp() override { RemoveConfig(); }
     void TearDown() override { RemoveConfig(); }
+    // Runs the scenario with the English interface and expects it to pass.
+    static void RunInEnglish(const std::string& scenario)
+    {
+        WriteConfig("[Config]\r\nLang = 1\r\n");
+        ExpectPassed(RunScenario(std::wstring(scenario.begin(), scenario.end())), scenario.c_str());
+    }
 };
 
 TEST_F(AppE2E, StartsOfflineAndConnectsOnArrival)
@@ -200,11 +206,8 @@ TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
     }
     ASSERT_NE(nullptr, hWnd) << "the first instance shows no window";
 
-    bool timedOut = false;
-    HANDLE second = Start(L"");
-    ASSERT_NE(nullptr, second);
-    EXPECT_EQ(0u, Finish(second, 30000, &timedOut));
-    EXPECT_FALSE(timedOut) << "the second start did not exit";
+    // The second start ends at the single-instance test, its device-model table empty.
+    ExpectPassed(RunScenario(L"second_start", 30000), "second_start");
     int windows = 0;
     for (HWND h = FindWindowExW(nullptr, nullptr, kHostClass, L"Varnhold"); h; h = FindWindowExW(nullptr, h, kHostClass, L"Varnhold"))
         ++windows;
@@ -213,7 +216,7 @@ TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
     EXPECT_FALSE(GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the window stays topmost";
 
     PostMessageW(hWnd, WM_CLOSE, 0, 0);
-    timedOut = false;
+    bool timedOut = false;
     EXPECT_EQ(0u, Finish(first, 60000, &timedOut));
     EXPECT_FALSE(timedOut);
 }
@@ -262,6 +265,16 @@ TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
     timedOut = false;
     EXPECT_EQ(0u, Finish(process, 60000, &timedOut));
     EXPECT_FALSE(timedOut);
+}
+
+TEST_F(AppE2E, StartUpStateDeviceModelsAndTheHandlersDeviceOperations)
+{
+    RunInEnglish("startup_state");
+}
+
+TEST_F(AppE2E, ConnectErrorSaysWhyNoDeviceIsConnected)
+{
+    RunInEnglish("connect_error");
 }
 
 TEST_F(AppE2E, MainWindowScreenshotsInBothLanguagesAtTwoScales)

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 
 namespace {
 
 const UINT WM_HOST_RUN = WM_APP + 1;
 const UINT WM_HOST_DEVICE = WM_APP + 2;
+const UINT WM_HOST_POST = WM_APP + 3;
 const wchar_t kHostClass[] = L"444A69AB-1105-4934-8711-1481CB19650C";
 const GUID kHidGuid = {0x4d1e55b2, 0xf16f, 0x11cf, {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 
@@ -61,6 +63,11 @@ LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM l
         (*reinterpret_cast<const std::function<void()>*>(lp))();
         return 0;
     }
+    if (msg == WM_HOST_POST) {
+        std::unique_ptr<std::function<void()>> f(reinterpret_cast<std::function<void()>*>(lp));
+        (*f)();
+        return 0;
+    }
     if (msg == WM_HOST_DEVICE && self) {
         DeviceNote* note = reinterpret_cast<DeviceNote*>(lp);
         self->Broadcast(note->arrived, note->path);
@@ -79,6 +86,13 @@ void CScenarioHost::OnUi(const std::function<void()>& f)
     if (m_bProgramEnded) return; // the UI thread no longer takes messages
     DWORD_PTR result = 0;
     SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, 5000, &result);
+}
+
+void CScenarioHost::PostUi(std::function<void()> f)
+{
+    std::unique_ptr<std::function<void()>> queued(new std::function<void()>(std::move(f)));
+    if (!m_bProgramEnded && PostMessageW(m_hWnd, WM_HOST_POST, 0, reinterpret_cast<LPARAM>(queued.get())))
+        queued.release(); // the window procedure owns it now
 }
 
 bool CScenarioHost::WaitFor(const std::function<bool()>& pred, DWORD boundMs)

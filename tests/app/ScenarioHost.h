@@ -27,6 +27,8 @@ public:
     bool Attach();
     // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
     void OnUi(const std::function<void()>& f);
+    // Queues f for the UI thread and returns at once: for code that opens a modal window.
+    void PostUi(std::function<void()> f);
     // Polls pred (on the UI thread) every 50 ms until it holds or the bound passes.
     bool WaitFor(const std::function<bool()>& pred, DWORD boundMs);
     void Pause(DWORD ms) { Sleep(ms); }

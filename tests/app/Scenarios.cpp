@@ -1,17 +1,26 @@
 #include "Scenarios.h"
 
 #include "App.h"
+#include "CrashDump.h"
+#include "DeviceManager.h"
+#include "DeviceModelTable.h"
+#include "DpiScale.h"
 #include "MainDlg.h"
+#include "SRicheditMenuDef.h"
 #include "SUiApplication.h"
 #include "SUiDefs.h"
 #include "SWindow.h"
 #include "UpgradeFrames.h"
+#include "TipWnd.h"
 #include "WindowShot.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -396,6 +405,173 @@ void Screenshots(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& o
     EndProgram(host);
 }
 
+// --- start-up globals and tables ---
+
+void ExpectEntryState(CScenarioHost& host, const EntryState& e)
+{
+    host.Check(e.dpiScale == 100, "the scale is 100 when the entry point begins");
+    host.Check(e.deviceModels == 0, "the device-model table is empty when the entry point begins");
+    host.Check(e.crashDumpCsidl == -1 && !e.crashDumpInstalled && !e.dbgHelpLoaded,
+               "the crash-dump record holds its start values when the entry point begins");
+    host.Check(e.mutexNamed && !e.mutexHandle, "the single-instance object holds its name but no handle");
+}
+
+// The table's rows as text (on the UI thread, which owns the table).
+std::vector<std::wstring> DescribeModels()
+{
+    std::vector<std::wstring> rows;
+    for (const DeviceModelInfo& r : GetDeviceModelTable()) {
+        wchar_t line[200];
+        swprintf(line, 200, L"%ls %d %d %ls [%ls] %04X %04X", r.m_strModel.c_str(), r.m_nCountA, r.m_nCountB,
+                 r.m_strSkin.c_str(), r.m_strReserved.c_str(), r.m_nPid, r.m_nVid);
+        rows.push_back(line);
+    }
+    return rows;
+}
+
+void ExpectModels(CScenarioHost& host, const std::vector<std::wstring>& rows, size_t count, const std::string& when)
+{
+    static const wchar_t* const kRows[] = {
+        L"Tarnwick 6 4 skin_varnhold_device_4_6 [] 1220 1397",
+        L"Olvessa 8 6 skin_varnhold_device_6_8 [] 1220 1397",
+        L"Brindemar 10 6 skin_varnhold_device_6_10 [] 1220 1397",
+        L"Feldquist 12 12 skin_varnhold_device_12_12 [] 1220 1397",
+        L"Hovrath 16 16 skin_varnhold_device_16_16 [] 1220 1397",
+    };
+    host.Check(rows.size() == count, when + ": " + std::to_string(count) + " rows, got " + std::to_string(rows.size()));
+    for (size_t i = 0; i < rows.size() && i < count; ++i)
+        CHECK_EQ_TEXT(host, std::wstring(kRows[i % 5]), rows[i], when + ": row " + std::to_string(i + 1));
+}
+
+// The handler of the main window (UI thread).
+CUIEventHandler& Handler()
+{
+    return theApp.m_pMainDlg->Handler();
+}
+
+// Runs ShowConnectError on the UI thread without waiting for it; its result lands in the
+// returned value (-1 until it has returned). Another window of the program is active meanwhile,
+// so that a box which took the active window for its owner would not belong to the main window.
+std::shared_ptr<std::atomic<int>> PostShowConnectError(CScenarioHost& host)
+{
+    auto result = std::make_shared<std::atomic<int>>(-1);
+    host.PostUi([result] {
+        HWND other = CreateWindowExW(WS_EX_TOOLWINDOW, L"STATIC", L"other", WS_POPUP | WS_VISIBLE, 0, 0, 40, 40, nullptr,
+                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetActiveWindow(other);
+        *result = theApp.m_pMainDlg ? Handler().ShowConnectError() : -2;
+        DestroyWindow(other);
+    });
+    return result;
+}
+
+void ExpectConnectError(CScenarioHost& host, const std::wstring& text, const std::string& what)
+{
+    std::shared_ptr<std::atomic<int>> result = PostShowConnectError(host);
+    CScenarioHost::MessageBoxInfo box;
+    if (!host.WaitForMessageBox(&box, 30000)) {
+        host.Check(false, what + ": a message box says why no device is connected");
+        return;
+    }
+    CHECK_EQ_TEXT(host, std::wstring(L"Prompt"), box.title, what + ": message box title");
+    CHECK_EQ_TEXT(host, text, box.text, what + ": message box text");
+    host.Check(GetWindow(box.hWnd, GW_OWNER) == host.MainWindow(), what + ": the box belongs to the main window");
+    host.ClickMessageBoxButton(box.hWnd);
+    host.Check(host.WaitFor([&] { return *result != -1; }, 10000) && *result == IDOK,
+               what + ": the box's answer is returned (got " + std::to_string(result->load()) + ")");
+    bool connected = true;
+    host.OnUi([&] { connected = theApp.m_controller.IsDeviceConnected() != FALSE; });
+    host.Check(!connected, what + ": nothing is connected");
+}
+
+// The start-up globals, the device-model table and what the user-interface start-up leaves;
+// then the handler's device-lost and connect-error operations with the device connected.
+void StartupState(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& options)
+{
+    ExpectEntryState(host, options.entry);
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        std::vector<std::wstring> rows;
+        host.OnUi([&] { rows = DescribeModels(); });
+        ExpectModels(host, rows, 5, "after start-up");
+        // A second fill appends the same rows again.
+        host.OnUi([&] {
+            InitDeviceModelTable();
+            rows = DescribeModels();
+        });
+        ExpectModels(host, rows, 10, "after a second fill");
+
+        std::wstring tipLayout, editMenuContext;
+        host.OnUi([&] {
+            tipLayout = SOUI::g_strTipWndLayout.c_str();
+            editMenuContext = SOUI::SRicheditMenuDef::getSingleton().GetMenuNode().attribute(L"trCtx").value();
+        });
+        CHECK_EQ_TEXT(host, std::wstring(L"LAYOUT:XML_TOOLTIP"), tipLayout, "the tip window's layout");
+        CHECK_EQ_TEXT(host, std::wstring(L"editmenu"), editMenuContext,
+                      "the edit controls keep the toolkit's menu (the program carries none)");
+
+        // The device is lost: nothing more is sent, the heartbeat stops, the device stays open,
+        // and the connection display's timer runs again.
+        struct
+        {
+            bool heartbeatBefore = false, kept = false, linkDown = false, heartbeatAfter = true, timer = false;
+            UINT_PTR result = 0;
+        } lost;
+        host.OnUi([&] {
+            CUIEventHandler& h = Handler();
+            lost.heartbeatBefore = theApp.m_controller.HasHeartbeatThread();
+            ::KillTimer(h.m_hWnd, TIMER_CONNECT_STATE); // from here on only OnDeviceLost sets it
+            lost.result = h.OnDeviceLost();
+            std::shared_ptr<CProtocol> protocol = theApp.m_pDeviceManager->GetProtocol();
+            lost.kept = protocol != nullptr;
+            lost.linkDown = protocol && !protocol->m_bConnected;
+            lost.heartbeatAfter = theApp.m_controller.HasHeartbeatThread();
+            lost.timer = ::KillTimer(h.m_hWnd, TIMER_CONNECT_STATE) != FALSE;
+            if (lost.timer) h.StartConnectStateTimer();
+        });
+        host.Check(lost.heartbeatBefore, "the heartbeat runs while connected");
+        host.Check(lost.result != 0, "device lost: the timer is set");
+        host.Check(lost.timer, "device lost: the connection display's timer runs");
+        host.Check(lost.kept, "device lost: the device stays open");
+        host.Check(lost.linkDown, "device lost: nothing more is sent");
+        host.Check(!lost.heartbeatAfter, "device lost: the heartbeat stops");
+
+        // With the device still open, a connect-error request brings the link back and has
+        // nothing to say.
+        std::shared_ptr<std::atomic<int>> result = PostShowConnectError(host);
+        host.Check(host.WaitFor([&] { return *result != -1; }, 30000) && *result == 0,
+                   "connect error with the device open: no message box (got " + std::to_string(result->load()) + ")");
+        host.Check(!host.FindMessageBox().hWnd, "no message box is open");
+        bool linkUp = false;
+        host.OnUi([&] {
+            std::shared_ptr<CProtocol> protocol = theApp.m_pDeviceManager->GetProtocol();
+            linkUp = protocol && protocol->m_bConnected;
+        });
+        host.Check(linkUp, "the link is up again");
+        CHECK_EQ_TEXT(host, std::wstring(L"Connected"), host.Text(L"dev_connect_state"), "connection text");
+    }
+    EndProgram(host);
+}
+
+// A device that does not open, then none at all: the handler says why no device is connected.
+void ConnectError(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"Offline", kStartBound)) {
+        ExpectConnectError(host, L"Failed to connect device!", "a device that does not open");
+        devices.other->Unplug();
+        ExpectConnectError(host, L"Device not detected!", "no device");
+        ExpectOfflineDisplay(host);
+    }
+    EndProgram(host);
+}
+
+// The second start of the program: its start-up ends at the single-instance test.
+void SecondStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& options)
+{
+    ExpectEntryState(host, options.entry);
+    host.Check(WaitForProgramEnd(host, 30000), "the second start ends by itself");
+    host.Check(g_vecDeviceModels.empty(), "the device-model table stays empty");
+}
+
 const std::map<std::wstring, ScenarioFn>& Table()
 {
     static const std::map<std::wstring, ScenarioFn> table = {
@@ -408,6 +584,9 @@ const std::map<std::wstring, ScenarioFn>& Table()
         {L"language_switch", &LanguageSwitch},
         {L"defaults", &Defaults},
         {L"screenshots", &Screenshots},
+        {L"startup_state", &StartupState},
+        {L"connect_error", &ConnectError},
+        {L"second_start", &SecondStart},
     };
     return table;
 }
@@ -422,7 +601,13 @@ ScenarioFn FindScenario(const std::wstring& name)
 
 void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
 {
-    if (name == L"offline_arrival" || name == L"idle") return;
+    if (name == L"offline_arrival" || name == L"idle" || name == L"second_start") return;
+    if (name == L"connect_error") {
+        CSimDevice::Config unopenable;
+        unopenable.failPreparsedData = true;
+        devices.other.reset(new CSimDevice(unopenable));
+        return;
+    }
     if (name == L"upgrade_failure") {
         devices.device.reset(new CSimUpgradeDevice());
         CSimUpgradeDevice::Fault fault;
@@ -433,4 +618,17 @@ void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
         return;
     }
     devices.device.reset(new CSimUpgradeDevice());
+}
+
+EntryState ReadEntryState()
+{
+    EntryState e;
+    e.dpiScale = g_dpiScale.m_nScale;
+    e.deviceModels = g_vecDeviceModels.size();
+    e.crashDumpCsidl = g_crashDump.m_nCsidl;
+    e.crashDumpInstalled = g_crashDump.IsInstalled();
+    e.dbgHelpLoaded = g_crashDump.m_hDbgHelp != nullptr;
+    e.mutexNamed = wcscmp(theApp.m_singleInstance.m_szMutexName, L"06216CDE-3F69-487F-91DE-6B40905C9990") == 0;
+    e.mutexHandle = theApp.m_singleInstance.m_hMutex != nullptr;
+    return e;
 }

@@ -25,12 +25,14 @@ std::wstring ArgAfter(int argc, wchar_t** argv, const wchar_t* name)
 
 int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, LPWSTR, int)
 {
+    const EntryState entry = ReadEntryState();
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
     const std::wstring scenarioName = argv ? ArgAfter(argc, argv, L"--scenario") : std::wstring();
     const std::wstring resultPath = argv ? ArgAfter(argc, argv, L"--result") : std::wstring();
     ScenarioOptions options;
     options.outDir = argv ? ArgAfter(argc, argv, L"--out") : std::wstring();
+    options.entry = entry;
     if (argv) LocalFree(argv);
 
     const ScenarioFn scenario = FindScenario(scenarioName);

@@ -287,10 +287,11 @@ int CHidBase::EnumDevices(wchar_t (*paths)[kPathChars], WORD vendorId, WORD prod
         }
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
         if (!HidPlatform::GetDeviceInterfaceDetail(set, &interfaceData, detail, size, nullptr)) {
+            // One odd interface must not hide the ones after it: skip it and go on.
             DIAG_LOGA(LOG_LEVEL_ERROR, "CHidBase::EnumDevices SetupDiGetDeviceInterfaceDetail failed. error=%ld\n",
                       static_cast<long>(GetLastError()));
             free(detail);
-            break;
+            continue;
         }
         const wchar_t* path = detail->DevicePath; // the extra NUL behind the record ends it in any case
         WORD vid = 0, pid = 0;

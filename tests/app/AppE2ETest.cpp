@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -100,7 +101,9 @@ DWORD Finish(HANDLE process, DWORD boundMs, bool* timedOut)
     return code;
 }
 
-Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr)
+// whileRunning, when given, runs in this process right after the program has been started.
+Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr,
+                const std::function<void()>& whileRunning = nullptr)
 {
     Run run;
     CTempFolder dir;
@@ -116,6 +119,7 @@ Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunni
         *pRunning = process;
         return run;
     }
+    if (whileRunning) whileRunning();
     run.exitCode = Finish(process, boundMs, &run.timedOut);
     run.result = ReadFileBytes(resultFile);
     return run;
@@ -186,6 +190,23 @@ TEST_F(AppE2E, DamagedOrUnreadableSettingsStartWithDefaults)
     RemoveConfig();
     ASSERT_TRUE(CreateDirectoryW(ConfigPath().c_str(), nullptr)); // cannot be read as a file
     ExpectPassed(RunScenario(L"defaults"), "defaults", "unreadable config.ini");
+}
+
+HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs);
+
+TEST_F(AppE2E, SettingsThatCouldNotBeReadAtStartSurviveALanguageSwitch)
+{
+    WriteConfig("[Config]\r\nShowTime=250\r\nLang = 1\r\n\r\n[Other]\r\nx = 7\r\n");
+    // Another program holds the file open without sharing while the program starts.
+    HANDLE held = CreateFileW(ConfigPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const auto run = RunScenario(L"settings_held_at_start", 240000, nullptr, [&] {
+        EXPECT_NE(nullptr, WaitForMainWindow(0, 60000)) << "no main window";
+        CloseHandle(held); // start-up has read (or failed to read) the settings by now
+        held = INVALID_HANDLE_VALUE;
+    });
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    ExpectPassed(run, "settings_held_at_start");
 }
 
 TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)

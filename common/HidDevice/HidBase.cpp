@@ -227,17 +227,15 @@ BOOL CHidBase::CancelRead()
     return SetEvent(event);
 }
 
-void CHidBase::PauseUnlessCancelled(DWORD ms)
+bool CHidBase::PauseUnlessCancelled(DWORD ms)
 {
     {
         // CloseDevice sets the event before it takes this lock, so the event outlives the wait.
         std::lock_guard<std::mutex> lock(m_csRead);
-        if (m_hCancelEvent) {
-            WaitForSingleObject(m_hCancelEvent, ms);
-            return;
-        }
+        if (m_hCancelEvent) return WaitForSingleObject(m_hCancelEvent, ms) == WAIT_OBJECT_0;
     }
     Sleep(ms); // not open: nothing can release the pause
+    return false;
 }
 
 BOOL CHidBase::ReadAttributes(const wchar_t* path, WORD* vendorId, WORD* productId)

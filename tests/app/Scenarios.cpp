@@ -394,11 +394,12 @@ void SettingsHeldAtStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOp
             else Sleep(50);
         }
         host.Check(free, "config.ini is released by the test");
-        ChooseLanguage(host, ID_MENU_LANG_ENG);
+        // The menu's choice as it reaches the main window (the menu itself is driven elsewhere).
+        PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 0), 0);
         host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", 5000), "the texts turn English");
         const std::string kept = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 1\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
         host.Check(SettingsBytes() == kept, "the switch to English keeps the other keys: " + SettingsBytes());
-        ChooseLanguage(host, ID_MENU_LANG_CHS);
+        PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_CHS, 0), 0);
         host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", 5000), "the texts turn Chinese");
         const std::string chinese = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 0\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
         host.Check(SettingsBytes() == chinese, "the switch to Chinese changes only Lang: " + SettingsBytes());

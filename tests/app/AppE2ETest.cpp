@@ -76,13 +76,16 @@ struct Run
     std::string result;
 };
 
-HANDLE Start(const std::wstring& args)
+// Starts a program (the simulated one unless named) in its own folder.
+HANDLE Start(const std::wstring& args, std::wstring exe = std::wstring())
 {
-    std::wstring cmd = L"\"" + SimExe() + L"\" " + args;
+    if (exe.empty()) exe = SimExe();
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+    std::wstring cmd = L"\"" + exe + L"\" " + args;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(SimExe().c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, OwnFolder().c_str(), &si, &pi))
+    if (!CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return nullptr;
     CloseHandle(pi.hThread);
     return pi.hProcess;
@@ -101,16 +104,17 @@ DWORD Finish(HANDLE process, DWORD boundMs, bool* timedOut)
     return code;
 }
 
-// whileRunning, when given, runs in this process right after the program has been started.
+// whileRunning, when given, runs in this process right after the program has been started; exe
+// names another copy of the simulated program.
 Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr,
-                const std::function<void()>& whileRunning = nullptr)
+                const std::function<void()>& whileRunning = nullptr, const std::wstring& exe = std::wstring())
 {
     Run run;
     CTempFolder dir;
     const std::wstring resultFile = dir.File(L"result.txt");
     const std::wstring shots = OwnFolder() + L"\\screenshots";
     CreateDirectoryW(shots.c_str(), nullptr);
-    HANDLE process = Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"");
+    HANDLE process = Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"", exe);
     if (!process) {
         run.result = "the simulated program did not start";
         return run;
@@ -283,6 +287,41 @@ TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
     timedOut = false;
     EXPECT_EQ(0u, Finish(process, 60000, &timedOut));
     EXPECT_FALSE(timedOut);
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST_F(AppE2E, PlantedDllsBesideTheProgramAreNeverLoaded)
+{
+    // A downloads folder: the program, and a hid.dll and gdiplus.dll that someone put there.
+    CTempFolder downloads;
+    const std::wstring built = OwnFolder() + L"\\planted\\";
+    for (const wchar_t* name : {L"hid.dll", L"gdiplus.dll", L"PlantedImporter.exe"})
+        ASSERT_TRUE(CopyFileW((built + name).c_str(), downloads.File(name).c_str(), FALSE)) << "missing " << name;
+    const std::wstring program = downloads.File(L"VarnholdSim.exe");
+    ASSERT_TRUE(CopyFileW(SimExe().c_str(), program.c_str(), FALSE));
+    const std::wstring markers[] = {downloads.File(L"hid.dll.loaded"), downloads.File(L"gdiplus.dll.loaded")};
+
+    // The control: a program that imports the two DLLs by name loads the planted files. (Wine
+    // prefers its own built-in DLLs; the test runs with WINEDLLOVERRIDES "hid,gdiplus=n,b", which
+    // makes it look in the program's folder first, as Windows does.)
+    bool timedOut = false;
+    HANDLE control = Start(L"", downloads.File(L"PlantedImporter.exe"));
+    ASSERT_NE(nullptr, control);
+    Finish(control, 60000, &timedOut);
+    EXPECT_FALSE(timedOut);
+    for (const std::wstring& marker : markers) {
+        EXPECT_TRUE(FileExists(marker)) << "the control did not load " << std::string(marker.begin(), marker.end());
+        DeleteFileW(marker.c_str());
+    }
+
+    // The program starts, connects to the device and draws its window, and loads neither.
+    ExpectPassed(RunScenario(L"screenshots", 240000, nullptr, nullptr, program), "screenshots", "beside planted DLLs");
+    for (const std::wstring& marker : markers)
+        EXPECT_FALSE(FileExists(marker)) << "the program loaded " << std::string(marker.begin(), marker.end());
 }
 
 TEST_F(AppE2E, MainWindowScreenshotsInBothLanguagesAtTwoScales)

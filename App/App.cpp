@@ -48,10 +48,10 @@ void PostConnectEvent(int nStatus)
 } // namespace
 
 CAudioEffectApp::CAudioEffectApp()
-    : m_pSouiApp(nullptr), m_pNotifyCenter(nullptr), m_ini(true /*UTF-8*/, false, false), m_hInstance(nullptr),
-      m_pMainDlg(nullptr), m_pDeviceManager(nullptr), m_bAppDataFallback(false), m_nLang(0)
+    : m_pSouiApp(nullptr), m_pNotifyCenter(nullptr), m_hInstance(nullptr), m_pMainDlg(nullptr),
+      m_pDeviceManager(nullptr), m_bAppDataFallback(false), m_nLang(0)
 {
-    m_ini.SetSpaces(true);
+    PrepareSettingsDocument(m_ini);
     InitAppDataDir();
     const std::wstring path = SettingsPath();
     if (!path.empty()) LoadSettingsFile(m_ini, path);
@@ -84,8 +84,10 @@ bool CAudioEffectApp::SaveLanguage(int nLang)
         DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "No program folder: the language is not saved");
         return false;
     }
-    if (!SaveSettingsFile(m_ini, path)) {
-        DIAG_LOGW(SOUI::LOG_LEVEL_ERROR, L"Saving the settings to %ls failed", path.c_str());
+    // Only Lang changes, in what the file holds now: the settings in memory may be the defaults
+    // of a file that could not be read at start, and must never overwrite it.
+    if (!SaveSettingsValue(path, L"Config", L"Lang", nLang)) {
+        DIAG_LOGW(SOUI::LOG_LEVEL_ERROR, L"Saving the language to %ls failed", path.c_str());
         return false;
     }
     return true;

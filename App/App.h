@@ -48,7 +48,8 @@ public:
     void InitAppDataDir();
     // "<program folder>\config.ini", empty when the program keeps no settings on disk.
     std::wstring SettingsPath() const;
-    // Stores the language in the settings and writes the file; false when it was not written.
+    // Stores the language in the settings in memory and sets it in config.ini as the file is on
+    // disk now; false when the file was not written (one that cannot be read is never replaced).
     bool SaveLanguage(int nLang);
 
     SOUI::SApplication* m_pSouiApp;

@@ -26,6 +26,10 @@ constexpr int kRestartSteps = 3;
 constexpr int kFinishSteps = 6;
 constexpr double kDataFramesShare = 88.0;
 
+// Every failure of the upgrade sequence is recorded as the sequence's own, with the line of the
+// step that failed, whichever of its helpers found it.
+const char kSequenceFunction[] = "CAudioEffController::StartUpgrade";
+
 } // namespace
 
 CAudioEffController::CAudioEffController()
@@ -255,7 +259,7 @@ void CAudioEffController::StartUpgrade()
     Next next = NEXT_ATTEMPT;
     for (int nAttempt = 0; nAttempt < kTypeAttempts && next == NEXT_ATTEMPT; ++nAttempt)
     {
-        if (IsCancelled()) return FailCancelled();
+        if (IsCancelled()) return FailCancelled(__LINE__);
         std::memcpy(byPacket, FirmwareTypeQuery, sizeof(FirmwareTypeQuery));
         if (ExchangePacket(byPacket, byReply))
         {
@@ -285,7 +289,7 @@ void CAudioEffController::StartUpgrade()
         {
             dProgress += 1.0;
             NotifyUpgradeProgress(dProgress);
-            if (!Wait(m_waits.dwProbeStep)) return FailCancelled();
+            if (!Wait(m_waits.dwProbeStep)) return FailCancelled(__LINE__);
         }
     }
     else if (!SwitchToBootLoader(dProgress, byPacket, byReply))
@@ -293,7 +297,7 @@ void CAudioEffController::StartUpgrade()
         return;
     }
 
-    if (!Wait(m_waits.dwSettle)) return FailCancelled();
+    if (!Wait(m_waits.dwSettle)) return FailCancelled(__LINE__);
     if (!SendDataFrames(dProgress, byReply)) return;
 
     // The device has confirmed the whole image: a cancel from here on only skips the waits.
@@ -317,12 +321,12 @@ bool CAudioEffController::SwitchToBootLoader(double& dProgress, uint8_t* pPacket
     std::memcpy(pPacket, EnterUpgradeMode, sizeof(EnterUpgradeMode));
     if (!ExchangePacket(pPacket, pReply))
     {
-        Fail(L"发送进入升级模式数据失败", SStringW());
+        Fail(__LINE__, L"发送进入升级模式数据失败", SStringW());
         return false;
     }
     if (!CompareData(pReply, EnterUpgradeModeAck, (int)sizeof(EnterUpgradeModeAck)))
     {
-        Fail(L"接收到的数据不是进入升级模式数据", GetReplyErrorText(pReply));
+        Fail(__LINE__, L"接收到的数据不是进入升级模式数据", GetReplyErrorText(pReply));
         return false;
     }
 
@@ -337,7 +341,7 @@ bool CAudioEffController::SwitchToBootLoader(double& dProgress, uint8_t* pPacket
         NotifyUpgradeProgress(dProgress);
         if (!Wait(m_waits.dwRestartStep))
         {
-            FailCancelled();
+            FailCancelled(__LINE__);
             return false;
         }
     }
@@ -347,13 +351,13 @@ bool CAudioEffController::SwitchToBootLoader(double& dProgress, uint8_t* pPacket
     {
         SStringW strLog;
         strLog.Format(L"升级期间断开了usb后，重新连接usb失败: code = %d", nCode);
-        Fail(strLog.c_str(), SStringW(kTextUpgradeFailed));
+        Fail(__LINE__, strLog.c_str(), SStringW(kTextUpgradeFailed));
         return false;
     }
 
     if (!Wait(m_waits.dwSettle))
     {
-        FailCancelled();
+        FailCancelled(__LINE__);
         return false;
     }
     dProgress += 1.0;
@@ -361,12 +365,12 @@ bool CAudioEffController::SwitchToBootLoader(double& dProgress, uint8_t* pPacket
 
     if (!ExchangeFrame(m_FirmwarePackage.m_pDfuInfo, m_FirmwarePackage.m_nDfuInfoLen, pReply))
     {
-        Fail(L"发送 DfuInfo 数据失败", SStringW(kTextUpgradeFailed));
+        Fail(__LINE__, L"发送 DfuInfo 数据失败", SStringW(kTextUpgradeFailed));
         return false;
     }
     if (!CompareData(pReply, DfuReady, (int)sizeof(DfuReady)))
     {
-        Fail(L"接收到的数据与DfuReady数据不一样", GetReplyErrorText(pReply));
+        Fail(__LINE__, L"接收到的数据与DfuReady数据不一样", GetReplyErrorText(pReply));
         return false;
     }
     return true;
@@ -381,33 +385,34 @@ bool CAudioEffController::SendDataFrames(double& dProgress, uint8_t* pReply)
         NotifyUpgradeProgress(dProgress);
         if (!ExchangeFrame(m_FirmwarePackage.m_pDfuData[i], m_FirmwarePackage.m_nDfuDataLen[i], pReply))
         {
-            Fail(L"发送DfuData失败", SStringW(kTextUpgradeFailed));
+            Fail(__LINE__, L"发送DfuData失败", SStringW(kTextUpgradeFailed));
             return false;
         }
         if (i < nLast && !CompareData(pReply, CodeContinue, (int)sizeof(CodeContinue)))
         {
-            Fail(L"发送DfuData数据中接收到的数据不是CodeContinue数据", GetReplyErrorText(pReply));
+            Fail(__LINE__, L"发送DfuData数据中接收到的数据不是CodeContinue数据", GetReplyErrorText(pReply));
             return false;
         }
         if (i == nLast && !CompareData(pReply, UpgradeSuccess, (int)sizeof(UpgradeSuccess)))
         {
-            Fail(L"最后接收的数据和UpgradeSuccess 数据不一样", GetReplyErrorText(pReply));
+            Fail(__LINE__, L"最后接收的数据和UpgradeSuccess 数据不一样", GetReplyErrorText(pReply));
             return false;
         }
     }
     return true;
 }
 
-void CAudioEffController::Fail(const wchar_t* pszLog, const SStringW& strText)
+void CAudioEffController::Fail(int nLine, const wchar_t* pszLog, const SStringW& strText)
 {
-    DIAG_LOGW(SOUI::LOG_LEVEL_DEBUG, L"%ls", pszLog);
+    DiagLog::LogW(SOUI::LOG_LEVEL_DEBUG, __FILE__, nLine, kSequenceFunction, __builtin_return_address(0), L"%ls",
+                  pszLog);
     SetStatusText(strText);
     NotifyUpgradeStatus(1);
 }
 
-void CAudioEffController::FailCancelled()
+void CAudioEffController::FailCancelled(int nLine)
 {
-    Fail(L"Upgrade cancelled", SStringW(kTextUpgradeFailed));
+    Fail(nLine, L"Upgrade cancelled", SStringW(kTextUpgradeFailed));
 }
 
 void CAudioEffController::SetStatusText(const SStringW& strText)

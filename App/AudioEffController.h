@@ -110,8 +110,10 @@ private:
     // The sequence's phases; each returns false when the run has ended (its status reported).
     bool SwitchToBootLoader(double& dProgress, uint8_t* pPacket, uint8_t* pReply);
     bool SendDataFrames(double& dProgress, uint8_t* pReply);
-    void Fail(const wchar_t* pszLog, const SOUI::SStringW& strText);
-    void FailCancelled();
+    // Ends the run with status 1: logs pszLog as a record of StartUpgrade at the given line of the
+    // step that failed, and sets the status text unless it is empty.
+    void Fail(int nLine, const wchar_t* pszLog, const SOUI::SStringW& strText);
+    void FailCancelled(int nLine);
     void TakeLinkDown();
 
     // One exchange on the protocol object the manager holds right now; false when there is

@@ -37,23 +37,37 @@ const LONGLONG kMaxSettingsSize = 1 << 20;
 
 } // namespace
 
-bool LoadSettingsFile(CSettingsIni& ini, const std::wstring& path)
+void PrepareSettingsDocument(CSettingsIni& ini)
 {
-    if (path.empty()) return false;
+    ini.Reset();
+    ini.SetUnicode(true);
+    ini.SetMultiKey(false);
+    ini.SetMultiLine(false);
+    ini.SetSpaces(true);
+}
+
+SettingsFileState LoadSettingsFile(CSettingsIni& ini, const std::wstring& path)
+{
+    if (path.empty()) return SettingsFileState::Missing;
     CFileHandle file(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid()) return false;
+    if (!file.IsValid()) {
+        const DWORD error = GetLastError();
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? SettingsFileState::Missing
+                                                                              : SettingsFileState::Unreadable;
+    }
     LARGE_INTEGER size;
-    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart <= 0 || size.QuadPart > kMaxSettingsSize)
-        return false;
+    if (!GetFileSizeEx(file.Get(), &size) || size.QuadPart < 0 || size.QuadPart > kMaxSettingsSize)
+        return SettingsFileState::Unreadable;
+    if (size.QuadPart == 0) return SettingsFileState::Loaded;
     std::vector<char> data(static_cast<size_t>(size.QuadPart) + 1, 0);
     DWORD read = 0;
     if (!ReadFile(file.Get(), data.data(), static_cast<DWORD>(size.QuadPart), &read, nullptr) ||
         read != static_cast<DWORD>(size.QuadPart))
-        return false;
+        return SettingsFileState::Unreadable;
     // SimpleIni converts the whole text before it parses, so a text it cannot convert leaves
     // the document as it was.
-    return ini.LoadData(data.data(), read) >= 0;
+    return ini.LoadData(data.data(), read) >= 0 ? SettingsFileState::Loaded : SettingsFileState::Unreadable;
 }
 
 bool SaveSettingsFile(const CSettingsIni& ini, const std::wstring& path)
@@ -81,4 +95,13 @@ bool SaveSettingsFile(const CSettingsIni& ini, const std::wstring& path)
         return false;
     }
     return true;
+}
+
+bool SaveSettingsValue(const std::wstring& path, const wchar_t* section, const wchar_t* key, long value)
+{
+    CSettingsIni onDisk;
+    PrepareSettingsDocument(onDisk);
+    if (LoadSettingsFile(onDisk, path) == SettingsFileState::Unreadable) return false;
+    onDisk.SetLongValue(section, key, value);
+    return SaveSettingsFile(onDisk, path);
 }

@@ -20,7 +20,8 @@ struct ILogMgr
     // True when the log id is known, the logger runs, that log is enabled and the level is
     // at or above its threshold.
     virtual bool IsLogEnable(int logId, int level) = 0;
-    // Queues one record; copies what it keeps and returns without waiting for the write.
+    // Queues one record; copies what it keeps and returns without waiting for the write. Every text
+    // is UTF-8 and is written unchanged.
     virtual void PushLog(int logId, int level, const char* tag, const char* message, const char* file,
                          int line, const char* function, const void* retAddr) = 0;
 

@@ -11,20 +11,6 @@ const char* LevelName(int level)
     return (level >= 0 && level < 7) ? names[level] : "LEVEL?";
 }
 
-std::string AnsiToUtf8(const std::string& text)
-{
-    if (text.empty() || GetACP() == CP_UTF8) return text;
-    int n = MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), nullptr, 0);
-    if (n <= 0) return text;
-    std::wstring wide(size_t(n), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, text.data(), (int)text.size(), &wide[0], n);
-    int m = WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, nullptr, 0, nullptr, nullptr);
-    if (m <= 0) return text;
-    std::string utf8(size_t(m), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), n, &utf8[0], m, nullptr, nullptr);
-    return utf8;
-}
-
 // Creates the folder and every missing parent; true when it exists afterwards.
 bool MakeFolders(const std::string& path)
 {
@@ -208,7 +194,7 @@ void SLog4zManager::WriteRecord(const Record& rec)
              LevelName(rec.level));
     char tail[64];
     snprintf(tail, sizeof(tail), ":%d) tid=%lu\r\n", rec.line, (unsigned long)rec.threadId);
-    std::string text = head + rec.tag + "] " + AnsiToUtf8(rec.message) + " (" + rec.function + " " + rec.file + tail;
+    std::string text = head + rec.tag + "] " + rec.message + " (" + rec.function + " " + rec.file + tail;
 
     if (logger.hFile != INVALID_HANDLE_VALUE && logger.written + text.size() > maxBytes && logger.written > 0)
     {

@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's logger component (see ILog4zManager.h). A line reads
 //   2024-05-01 12:00:00.123 DEBUG [soui] <message> (<function> <file>:<line>) tid=<thread>
-// with the message converted from the ANSI code page to UTF-8.
+// Messages arrive as UTF-8 and are written as they are.
 #include <atomic>
 #include <condition_variable>
 #include <deque>

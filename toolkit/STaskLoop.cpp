@@ -31,7 +31,7 @@ bool CreateTaskLoop(ITaskLoop** ppLoop)
     return *ppLoop != nullptr;
 }
 
-STaskLoop::STaskLoop() : m_threadId(0), m_bRunning(false), m_bStopping(false), m_nextId(0) {}
+STaskLoop::STaskLoop() : m_threadId(0), m_priority(Normal), m_bRunning(false), m_bStopping(false), m_nextId(0) {}
 
 STaskLoop::~STaskLoop()
 {
@@ -57,6 +57,7 @@ bool STaskLoop::start(const char* pszName, Priority priority)
         if (m_bRunning) return false;
     }
     m_name = pszName ? pszName : "";
+    m_priority = priority;
     m_bStopping = false;
     m_bRunning = true;
     try
@@ -68,7 +69,6 @@ bool STaskLoop::start(const char* pszName, Priority priority)
         m_bRunning = false;
         return false;
     }
-    SetThreadPriority((HANDLE)m_thread.native_handle(), ThreadPriorityOf(priority));
     return true;
 }
 
@@ -154,12 +154,16 @@ void STaskLoop::FinishTask(const std::shared_ptr<Task>& task)
 void STaskLoop::ThreadProc()
 {
     std::string name;
+    Priority priority;
     {
         std::lock_guard<std::mutex> guard(m_lock);
         name = m_name;
+        priority = m_priority;
         m_threadId = GetCurrentThreadId();
     }
     NameThisThread(name);
+    // Set from inside: std::thread's native handle is a threads-library id, not a Win32 handle.
+    SetThreadPriority(GetCurrentThread(), ThreadPriorityOf(priority));
     for (;;)
     {
         std::shared_ptr<Task> task;

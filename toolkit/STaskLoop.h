@@ -46,6 +46,7 @@ private:
     std::thread m_thread;
     DWORD m_threadId;
     std::string m_name;
+    Priority m_priority;
     bool m_bRunning;
     bool m_bStopping;
     long m_nextId;

@@ -227,17 +227,15 @@ BOOL CHidBase::CancelRead()
     return SetEvent(event);
 }
 
-void CHidBase::PauseUnlessCancelled(DWORD ms)
+bool CHidBase::PauseUnlessCancelled(DWORD ms)
 {
     {
         // CloseDevice sets the event before it takes this lock, so the event outlives the wait.
         std::lock_guard<std::mutex> lock(m_csRead);
-        if (m_hCancelEvent) {
-            WaitForSingleObject(m_hCancelEvent, ms);
-            return;
-        }
+        if (m_hCancelEvent) return WaitForSingleObject(m_hCancelEvent, ms) == WAIT_OBJECT_0;
     }
     Sleep(ms); // not open: nothing can release the pause
+    return false;
 }
 
 BOOL CHidBase::ReadAttributes(const wchar_t* path, WORD* vendorId, WORD* productId)
@@ -287,10 +285,11 @@ int CHidBase::EnumDevices(wchar_t (*paths)[kPathChars], WORD vendorId, WORD prod
         }
         detail->cbSize = sizeof(SP_DEVICE_INTERFACE_DETAIL_DATA_W);
         if (!HidPlatform::GetDeviceInterfaceDetail(set, &interfaceData, detail, size, nullptr)) {
+            // One odd interface must not hide the ones after it: skip it and go on.
             DIAG_LOGA(LOG_LEVEL_ERROR, "CHidBase::EnumDevices SetupDiGetDeviceInterfaceDetail failed. error=%ld\n",
                       static_cast<long>(GetLastError()));
             free(detail);
-            break;
+            continue;
         }
         const wchar_t* path = detail->DevicePath; // the extra NUL behind the record ends it in any case
         WORD vid = 0, pid = 0;

@@ -41,9 +41,9 @@ public:
     // Releases the Read in progress and every later one until CloseDevice: a cancellation that comes
     // before the read has started is not lost. Returns FALSE when the device is not open.
     BOOL CancelRead();
-    // Waits ms milliseconds (the receive loop's pause after a failed read) unless CancelRead or
-    // CloseDevice releases it, or has already; on the reading thread, like Read.
-    void PauseUnlessCancelled(DWORD ms);
+    // Waits ms milliseconds unless CancelRead or CloseDevice releases it, or has already; true when
+    // released. On the reading thread, like Read.
+    bool PauseUnlessCancelled(DWORD ms);
 
     int GetInputReportLength() const { return m_nInputReportLength; }
     int GetOutputReportLength() const { return m_nOutputReportLength; }

@@ -154,8 +154,10 @@ void CProtocol::DoRecvThreadProc()
             } else {
                 DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocol::DoRecvThreadProc() -- read return %d, %ld", 0,
                           static_cast<long>(GetTickCount()));
-                // A device that has gone fails every read: pause before the next, unless stopped.
-                m_hidDevice.PauseUnlessCancelled(kReadFailPauseMs);
+                // A device that has gone fails every read, for as long as it stays attached: read
+                // no more, and wait for the stop or the cancel that its disconnection brings.
+                while (m_bRecvRunning && !m_hidDevice.PauseUnlessCancelled(kReadFailPauseMs)) {
+                }
             }
         }
     } catch (const std::exception& e) {

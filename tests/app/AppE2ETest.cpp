@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -75,13 +76,16 @@ struct Run
     std::string result;
 };
 
-HANDLE Start(const std::wstring& args)
+// Starts a program (the simulated one unless named) in its own folder.
+HANDLE Start(const std::wstring& args, std::wstring exe = std::wstring())
 {
-    std::wstring cmd = L"\"" + SimExe() + L"\" " + args;
+    if (exe.empty()) exe = SimExe();
+    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
+    std::wstring cmd = L"\"" + exe + L"\" " + args;
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(SimExe().c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, OwnFolder().c_str(), &si, &pi))
+    if (!CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
         return nullptr;
     CloseHandle(pi.hThread);
     return pi.hProcess;
@@ -100,14 +104,17 @@ DWORD Finish(HANDLE process, DWORD boundMs, bool* timedOut)
     return code;
 }
 
-Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr)
+// whileRunning, when given, runs in this process right after the program has been started; exe
+// names another copy of the simulated program.
+Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr,
+                const std::function<void()>& whileRunning = nullptr, const std::wstring& exe = std::wstring())
 {
     Run run;
     CTempFolder dir;
     const std::wstring resultFile = dir.File(L"result.txt");
     const std::wstring shots = OwnFolder() + L"\\screenshots";
     CreateDirectoryW(shots.c_str(), nullptr);
-    HANDLE process = Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"");
+    HANDLE process = Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"", exe);
     if (!process) {
         run.result = "the simulated program did not start";
         return run;
@@ -116,6 +123,7 @@ Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunni
         *pRunning = process;
         return run;
     }
+    if (whileRunning) whileRunning();
     run.exitCode = Finish(process, boundMs, &run.timedOut);
     run.result = ReadFileBytes(resultFile);
     return run;
@@ -192,6 +200,23 @@ TEST_F(AppE2E, DamagedOrUnreadableSettingsStartWithDefaults)
     RemoveConfig();
     ASSERT_TRUE(CreateDirectoryW(ConfigPath().c_str(), nullptr)); // cannot be read as a file
     ExpectPassed(RunScenario(L"defaults"), "defaults", "unreadable config.ini");
+}
+
+HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs);
+
+TEST_F(AppE2E, SettingsThatCouldNotBeReadAtStartSurviveALanguageSwitch)
+{
+    WriteConfig("[Config]\r\nShowTime=250\r\nLang = 1\r\n\r\n[Other]\r\nx = 7\r\n");
+    // Another program holds the file open without sharing while the program starts.
+    HANDLE held = CreateFileW(ConfigPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, held);
+    const auto run = RunScenario(L"settings_held_at_start", 240000, nullptr, [&] {
+        EXPECT_NE(nullptr, WaitForMainWindow(0, 60000)) << "no main window";
+        CloseHandle(held); // start-up has read (or failed to read) the settings by now
+        held = INVALID_HANDLE_VALUE;
+    });
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+    ExpectPassed(run, "settings_held_at_start");
 }
 
 TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
@@ -275,6 +300,41 @@ TEST_F(AppE2E, StartUpStateDeviceModelsAndTheHandlersDeviceOperations)
 TEST_F(AppE2E, ConnectErrorSaysWhyNoDeviceIsConnected)
 {
     RunInEnglish("connect_error");
+}
+
+bool FileExists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+TEST_F(AppE2E, PlantedDllsBesideTheProgramAreNeverLoaded)
+{
+    // A downloads folder: the program, and a hid.dll and gdiplus.dll that someone put there.
+    CTempFolder downloads;
+    const std::wstring built = OwnFolder() + L"\\planted\\";
+    for (const wchar_t* name : {L"hid.dll", L"gdiplus.dll", L"PlantedImporter.exe"})
+        ASSERT_TRUE(CopyFileW((built + name).c_str(), downloads.File(name).c_str(), FALSE)) << "missing " << name;
+    const std::wstring program = downloads.File(L"VarnholdSim.exe");
+    ASSERT_TRUE(CopyFileW(SimExe().c_str(), program.c_str(), FALSE));
+    const std::wstring markers[] = {downloads.File(L"hid.dll.loaded"), downloads.File(L"gdiplus.dll.loaded")};
+
+    // The control: a program that imports the two DLLs by name loads the planted files. (Wine
+    // prefers its own built-in DLLs; the test runs with WINEDLLOVERRIDES "hid,gdiplus=n,b", which
+    // makes it look in the program's folder first, as Windows does.)
+    bool timedOut = false;
+    HANDLE control = Start(L"", downloads.File(L"PlantedImporter.exe"));
+    ASSERT_NE(nullptr, control);
+    Finish(control, 60000, &timedOut);
+    EXPECT_FALSE(timedOut);
+    for (const std::wstring& marker : markers) {
+        EXPECT_TRUE(FileExists(marker)) << "the control did not load " << std::string(marker.begin(), marker.end());
+        DeleteFileW(marker.c_str());
+    }
+
+    // The program starts, connects to the device and draws its window, and loads neither.
+    ExpectPassed(RunScenario(L"screenshots", 240000, nullptr, nullptr, program), "screenshots", "beside planted DLLs");
+    for (const std::wstring& marker : markers)
+        EXPECT_FALSE(FileExists(marker)) << "the program loaded " << std::string(marker.begin(), marker.end());
 }
 
 TEST_F(AppE2E, MainWindowScreenshotsInBothLanguagesAtTwoScales)

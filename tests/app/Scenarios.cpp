@@ -384,6 +384,38 @@ void Defaults(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
     EndProgram(host);
 }
 
+// Started while another program held config.ini open without sharing: the file could not be read,
+// so the program runs with the defaults; once the file is free again a language switch changes
+// only its own key in what the file holds.
+void SettingsHeldAtStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
+        int lang = -1;
+        host.OnUi([&] { lang = theApp.m_nLang; });
+        host.Check(lang == 0, "the language defaults to Chinese while the file cannot be read");
+        const std::wstring path = theApp.SettingsPath();
+        bool free = false;
+        for (int i = 0; i < 600 && !free; ++i) { // the test lets go once the window is up
+            HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            free = h != INVALID_HANDLE_VALUE;
+            if (free) CloseHandle(h);
+            else Sleep(50);
+        }
+        host.Check(free, "config.ini is released by the test");
+        // The menu's choice as it reaches the main window (the menu itself is driven elsewhere).
+        PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 0), 0);
+        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", 5000), "the texts turn English");
+        const std::string kept = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 1\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
+        host.Check(SettingsBytes() == kept, "the switch to English keeps the other keys: " + SettingsBytes());
+        PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_CHS, 0), 0);
+        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", 5000), "the texts turn Chinese");
+        const std::string chinese = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 0\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
+        host.Check(SettingsBytes() == chinese, "the switch to Chinese changes only Lang: " + SettingsBytes());
+    }
+    EndProgram(host);
+}
+
 void Screenshots(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& options)
 {
     if (WaitForWindow(host) && WaitForConnected(host)) {
@@ -583,6 +615,7 @@ const std::map<std::wstring, ScenarioFn>& Table()
         {L"idle", &Idle},
         {L"language_switch", &LanguageSwitch},
         {L"defaults", &Defaults},
+        {L"settings_held_at_start", &SettingsHeldAtStart},
         {L"screenshots", &Screenshots},
         {L"startup_state", &StartupState},
         {L"connect_error", &ConnectError},

@@ -8,11 +8,9 @@
 
 namespace {
 
-// The program's settings document: UTF-8, one value per key, no multi-line values, blanks
-// around "=".
 struct CProgramIni : CSettingsIni
 {
-    CProgramIni() : CSettingsIni(true, false, false) { SetSpaces(true); }
+    CProgramIni() { PrepareSettingsDocument(*this); }
 };
 
 const char kBom[] = "\xEF\xBB\xBF";
@@ -22,7 +20,7 @@ TEST(SettingsFile, FirstSaveWritesTheSignatureSectionAndKeyOnly)
     CTempFolder dir;
     const std::wstring path = dir.File(L"config.ini");
     CProgramIni ini;
-    EXPECT_FALSE(LoadSettingsFile(ini, path)); // no file yet
+    EXPECT_EQ(SettingsFileState::Missing, LoadSettingsFile(ini, path)); // no file yet
     ini.SetLongValue(L"Config", L"Lang", 1);
     ASSERT_TRUE(SaveSettingsFile(ini, path));
     EXPECT_EQ(std::string(kBom) + "[Config]\r\nLang = 1\r\n", ReadFileBytes(path));
@@ -54,19 +52,23 @@ TEST(SettingsFile, LoadReadsLangWhateverTheSpellingAndSignature)
     }
 }
 
-TEST(SettingsFile, UnreadableFileLoadsNothing)
+TEST(SettingsFile, MissingEmptyOrUnreadableFilesLoadNothing)
 {
     CTempFolder dir;
     CProgramIni ini;
-    // A folder where the file should be, an empty file and a missing folder.
+    // A folder where the file should be, a file over the size cap, an empty file, a missing folder.
     const std::wstring asFolder = dir.File(L"config.ini");
     CreateDirectoryW(asFolder.c_str(), nullptr);
-    EXPECT_FALSE(LoadSettingsFile(ini, asFolder));
+    EXPECT_EQ(SettingsFileState::Unreadable, LoadSettingsFile(ini, asFolder));
+    const std::wstring huge = dir.File(L"huge.ini");
+    WriteFileBytes(huge, "[Config]\r\nLang = 1\r\n" + std::string(2 << 20, ';'));
+    EXPECT_EQ(SettingsFileState::Unreadable, LoadSettingsFile(ini, huge));
     const std::wstring empty = dir.File(L"empty.ini");
     WriteFileBytes(empty, "");
-    EXPECT_FALSE(LoadSettingsFile(ini, empty));
-    EXPECT_FALSE(LoadSettingsFile(ini, dir.File(L"missing\\config.ini")));
-    EXPECT_FALSE(LoadSettingsFile(ini, L""));
+    EXPECT_EQ(SettingsFileState::Loaded, LoadSettingsFile(ini, empty));
+    EXPECT_EQ(SettingsFileState::Missing, LoadSettingsFile(ini, dir.File(L"missing\\config.ini")));
+    EXPECT_EQ(SettingsFileState::Missing, LoadSettingsFile(ini, dir.File(L"none.ini")));
+    EXPECT_EQ(SettingsFileState::Missing, LoadSettingsFile(ini, L""));
     EXPECT_EQ(0, ini.GetLongValue(L"Config", L"Lang", 0));
 }
 
@@ -76,7 +78,7 @@ TEST(SettingsFile, SaveKeepsOtherSectionsKeysAndTheirCase)
     const std::wstring path = dir.File(L"config.ini");
     WriteFileBytes(path, "[config]\nShowTime=2000\nlang = 0\n\n; note\n[Other]\nx = 1\n");
     CProgramIni ini;
-    ASSERT_TRUE(LoadSettingsFile(ini, path));
+    ASSERT_EQ(SettingsFileState::Loaded, LoadSettingsFile(ini, path));
     ini.SetLongValue(L"Config", L"Lang", 1);
     ASSERT_TRUE(SaveSettingsFile(ini, path));
     EXPECT_EQ(std::string(kBom) + "[config]\r\nShowTime = 2000\r\nlang = 1\r\n\r\n\r\n; note\r\n[Other]\r\nx = 1\r\n",
@@ -102,6 +104,42 @@ TEST(SettingsFile, FailedSaveLeavesTheOldFileWhole)
     EXPECT_FALSE(SaveSettingsFile(ini, folderPath));
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((folderPath + L".tmp").c_str()));
     EXPECT_FALSE(SaveSettingsFile(ini, L""));
+}
+
+TEST(SettingsFile, ASavedValueChangesOnlyItsKeyInWhatIsOnDiskNow)
+{
+    CTempFolder dir;
+    const std::wstring path = dir.File(L"config.ini");
+    // No file: the save creates it with the one entry.
+    ASSERT_TRUE(SaveSettingsValue(path, L"Config", L"Lang", 1));
+    EXPECT_EQ(std::string(kBom) + "[Config]\r\nLang = 1\r\n", ReadFileBytes(path));
+    // Someone else added keys since: they stay, the value changes in place.
+    WriteFileBytes(path, "[Config]\nLang=1\nShowTime=250\n[Other]\nx = 7\n");
+    ASSERT_TRUE(SaveSettingsValue(path, L"Config", L"Lang", 0));
+    EXPECT_EQ(std::string(kBom) + "[Config]\r\nLang = 0\r\nShowTime = 250\r\n\r\n\r\n[Other]\r\nx = 7\r\n",
+              ReadFileBytes(path));
+}
+
+TEST(SettingsFile, AFileThatCannotBeReadIsNeverReplaced)
+{
+    CTempFolder dir;
+    const std::wstring path = dir.File(L"config.ini");
+    const std::string old = "[Config]\r\nLang = 1\r\nShowTime = 250\r\n";
+    WriteFileBytes(path, old);
+    {
+        // Held open without sharing by another program.
+        HANDLE held = CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(INVALID_HANDLE_VALUE, held);
+        EXPECT_FALSE(SaveSettingsValue(path, L"Config", L"Lang", 0));
+        CloseHandle(held);
+        EXPECT_EQ(old, ReadFileBytes(path));
+    }
+    // Over the size cap: not ours to rewrite.
+    const std::string huge = old + std::string(2 << 20, ';');
+    WriteFileBytes(path, huge);
+    EXPECT_FALSE(SaveSettingsValue(path, L"Config", L"Lang", 0));
+    EXPECT_EQ(huge, ReadFileBytes(path));
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesW((path + L".tmp").c_str()));
 }
 
 } // namespace

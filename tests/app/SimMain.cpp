@@ -3,6 +3,7 @@
 // "--scenario NAME --result FILE [--out DIR]" it also runs the named scenario on a second
 // thread and writes the scenario's result to FILE when the program has ended.
 #include "App.h"
+#include "DelayLoad.h"
 #include "ScenarioHost.h"
 #include "Scenarios.h"
 
@@ -25,6 +26,7 @@ std::wstring ArgAfter(int argc, wchar_t** argv, const wchar_t* name)
 
 int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, LPWSTR, int)
 {
+    RestrictDllSearchToSystemFolder(); // as the shipped program does
     const EntryState entry = ReadEntryState();
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);

@@ -82,6 +82,18 @@ class UpgradeFault : public ::testing::TestWithParam<FaultRow>
 {
 };
 
+const char kSequenceFunction[] = "CAudioEffController::StartUpgrade";
+const char kControllerFile[] = "App/AudioEffController.cpp";
+
+// The records of the controller's failure line, whatever helper of the sequence found the failure.
+std::vector<LogLine> RecordsOf(const CRecordingLogMgr& log, const char* message)
+{
+    std::vector<LogLine> found;
+    for (const LogLine& l : log.Lines())
+        if (l.message == message && l.file == kControllerFile) found.push_back(l);
+    return found;
+}
+
 } // namespace
 
 TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
@@ -115,6 +127,11 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     if (row.log)
     {
         EXPECT_TRUE(log.Contains(row.log)) << "log line missing: " << row.log; // in UTF-8, Chinese intact
+        for (const LogLine& l : RecordsOf(log, row.log))
+        {
+            EXPECT_EQ(kSequenceFunction, l.function) << row.log;
+            EXPECT_EQ(SOUI::LOG_LEVEL_DEBUG, l.level);
+        }
     }
 
     // The device recovers; the user plugs it back in if it left, and the window connects it
@@ -138,6 +155,36 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     EXPECT_EQ(0, again.status);
     EXPECT_TRUE(h.Device().ImageComplete());
     EXPECT_TRUE(CUpgradeHarness::PackageImage(h.Controller().GetFirmwarePackage()) == h.Device().Image());
+}
+
+// Two failures found in different steps of the sequence carry the line of their own step.
+TEST(UpgradeFailureRecords, NameTheSequenceAndTheLineOfTheStepThatFailed)
+{
+    struct Case { Kind kind; const uint8_t* reply; const char* message; } cases[] = {
+        {Kind::NoReply, nullptr, u8"发送进入升级模式数据失败"},
+        {Kind::WrongReply, UpgradeFailed, u8"接收到的数据不是进入升级模式数据"},
+    };
+    int lines[2] = {0, 0};
+    for (int i = 0; i < 2; ++i)
+    {
+        CRecordingLogMgr log;
+        CRecordingLogMgr::Scope logScope(log);
+        CUpgradeHarness h{CSimUpgradeDevice::Config()};
+        CSimUpgradeDevice::Fault fault;
+        fault.step = Step::Switch;
+        fault.kind = cases[i].kind;
+        if (cases[i].reply) fault.reply = SimBytes(cases[i].reply, 10);
+        h.Device().SetFault(fault);
+        ASSERT_TRUE(h.RunUpgrade(30000).ended);
+        std::vector<LogLine> records = RecordsOf(log, cases[i].message);
+        ASSERT_EQ(1u, records.size()) << cases[i].message;
+        EXPECT_EQ(kSequenceFunction, records[0].function);
+        EXPECT_EQ(kControllerFile, records[0].file);
+        lines[i] = records[0].line;
+    }
+    EXPECT_GT(lines[0], 0);
+    EXPECT_GT(lines[1], 0);
+    EXPECT_NE(lines[0], lines[1]) << "both failures name one line";
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, UpgradeFault, ::testing::ValuesIn(kFaultRows),

@@ -3,6 +3,7 @@
 #include "LinkFixture.h"
 #include "RecordingLogMgr.h"
 #include "SimDevice.h"
+#include "SimRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -219,6 +220,27 @@ TEST_F(HidBaseTest, EnumerationFiltersIdsAndKeepsTenPaths)
     devices[1]->Unplug();
     EXPECT_EQ(-1, CHidBase::CheckDeviceIds(devices[2]->Path().c_str() + 1, 0x1397, 0x1220));
     EXPECT_EQ(11, CHidBase::EnumDevices(nullptr, 0x1397, 0x1220));
+}
+
+TEST_F(HidBaseTest, AnInterfaceWithoutDetailIsSkippedAndTheRestEnumerated)
+{
+    // An odd interface, listed before the device, whose detail query fails.
+    SimInterface odd;
+    odd.path = L"\\\\?\\hid#vid_1397&pid_1220#odd#{4d1e55b2-f16f-11cf-88cb-001111000030}";
+    odd.vendorId = 0x1397;
+    odd.productId = 0x1220;
+    odd.failDetail = true;
+    CSimRegistry::Add(odd);
+    CSimDevice first;
+    CSimRegistry::Add(odd); // and another after it
+    CSimDevice second;
+
+    wchar_t paths[CHidBase::kMaxPaths][CHidBase::kPathChars] = {};
+    EXPECT_EQ(2, CHidBase::EnumDevices(paths, 0x1397, 0x1220));
+    EXPECT_EQ(first.Path(), paths[0]);
+    EXPECT_EQ(second.Path(), paths[1]);
+    EXPECT_EQ(2u, m_log.Count("CHidBase::EnumDevices SetupDiGetDeviceInterfaceDetail failed. error=31\n"));
+    CSimRegistry::Remove(odd.path);
 }
 
 TEST_F(HidBaseTest, NotificationRegistration)

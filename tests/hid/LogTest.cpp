@@ -1,11 +1,16 @@
-// The log-call convention: logger or debugger output, levels, truncation, the three forms.
+// The log-call convention: logger or debugger output, levels, truncation, the three forms, and
+// what the toolkit's logger finally writes to its file.
 #include "DebugOutputCapture.h"
 #include "DiagLog.h"
 #include "DebugTrace.h"
 #include "RecordingLogMgr.h"
+#include "SLog4zManager.h"
+
+#include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 using SOUI::LOG_LEVEL_DEBUG;
@@ -90,6 +95,46 @@ TEST(DiagLog, WideMessagesArriveAsUtf8)
     DIAG_LOGW(LOG_LEVEL_DEBUG, L"%ls %d", L"\u5347\u7EA7\u5931\u8D25", 7); // "upgrade failed"
     ASSERT_EQ(1u, logger.Lines().size());
     EXPECT_EQ("\xE5\x8D\x87\xE7\xBA\xA7\xE5\xA4\xB1\xE8\xB4\xA5 7", logger.Lines()[0].message);
+}
+
+TEST(DiagLog, ChineseTextLandsInTheLogFileAsUtf8Unchanged)
+{
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    char folder[MAX_PATH + 64];
+    snprintf(folder, sizeof(folder), "%svh_diaglog_%lu_%lu\\", temp, (unsigned long)GetCurrentProcessId(),
+             (unsigned long)GetTickCount());
+
+    SOUI::SLog4zManager* file = new SOUI::SLog4zManager;
+    ASSERT_TRUE(file->SetLoggerPath(0, folder));
+    ASSERT_TRUE(file->Start());
+    SOUI::SetAppLogMgr(file);
+    DIAG_LOGW(LOG_LEVEL_ERROR, L"\u53D1\u9001%hs\u5931\u8D25", "DfuData"); // "sending DfuData failed"
+    DIAG_LOGA(LOG_LEVEL_ERROR, "%s", "\xE5\x8D\x87\xE7\xBA\xA7 caf\xC3\xA9");  // already UTF-8
+    SOUI::SetAppLogMgr(nullptr);
+    file->Stop();
+    file->Release();
+
+    std::string bytes;
+    WIN32_FIND_DATAA fd;
+    HANDLE find = FindFirstFileA((std::string(folder) + "*.log").c_str(), &fd);
+    ASSERT_NE(INVALID_HANDLE_VALUE, find) << folder;
+    do {
+        std::string path = std::string(folder) + fd.cFileName;
+        if (FILE* f = fopen(path.c_str(), "rb")) {
+            char buf[4096];
+            size_t n;
+            while ((n = fread(buf, 1, sizeof(buf), f)) > 0) bytes.append(buf, n);
+            fclose(f);
+        }
+        DeleteFileA(path.c_str());
+    } while (FindNextFileA(find, &fd));
+    FindClose(find);
+    RemoveDirectoryA(folder);
+
+    EXPECT_NE(std::string::npos, bytes.find("] \xE5\x8F\x91\xE9\x80\x81" "DfuData\xE5\xA4\xB1\xE8\xB4\xA5 ("))
+        << "ANSI code page " << GetACP() << ": " << bytes;
+    EXPECT_NE(std::string::npos, bytes.find("] \xE5\x8D\x87\xE7\xBA\xA7 caf\xC3\xA9 (")) << bytes;
 }
 
 TEST(DiagLog, TextFormKeepsPercentSigns)

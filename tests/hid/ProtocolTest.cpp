@@ -234,6 +234,36 @@ TEST_F(ProtocolTest, UnplugDuringASendOrAWaitFailsWithinItsBound)
     EXPECT_LT(took, 2500); // the receive loop ended at once
 }
 
+TEST_F(ProtocolTest, ADepartedDeviceIsLoggedOnceWhileItStaysAttached)
+{
+    const std::string failure = " CProtocol::DoRecvThreadProc() -- read return 0, ";
+    auto failures = [&] {
+        size_t n = 0;
+        for (const std::string& m : m_log.Messages()) n += m.rfind(failure, 0) == 0;
+        return n;
+    };
+    auto protocol = Connect();
+    // The device leaves the bus; nobody has taken the link down yet (as during the restart into
+    // the boot loader, until Windows reports the removal).
+    m_sim.Unplug();
+    for (int i = 0; i < 500 && failures() == 0; ++i) Sleep(10);
+    ASSERT_EQ(1u, failures());
+    Sleep(1500); // held: a loop that read again would have failed several times by now
+    EXPECT_EQ(1u, failures());
+    EXPECT_TRUE(protocol->IsRecvRunning());
+    long long took = ElapsedMs([&] { m_manager->DisconnectDevice(); });
+    EXPECT_LT(took, 2500); // the loop's wait ends with the disconnection
+    EXPECT_FALSE(protocol->IsRecvRunning());
+    EXPECT_EQ(1u, failures());
+
+    // A device that comes back is read as before.
+    m_sim.Plug();
+    protocol = Connect();
+    m_sim.AddAnswer({}, kReply);
+    BYTE reply[64];
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 2000));
+}
+
 TEST_F(ProtocolTest, BusyFlagIsReleasedWhenACallbackThrows)
 {
     auto protocol = Connect();

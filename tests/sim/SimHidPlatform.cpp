@@ -80,6 +80,10 @@ BOOL GetDeviceInterfaceDetail(HDEVINFO set, SP_DEVICE_INTERFACE_DATA* data,
         SetLastError(ERROR_INVALID_USER_BUFFER);
         return FALSE;
     }
+    if (s->interfaces[data->Reserved].failDetail) {
+        SetLastError(ERROR_GEN_FAILURE);
+        return FALSE;
+    }
     memcpy(detail->DevicePath, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
     return TRUE;
 }

@@ -16,6 +16,7 @@ struct SimInterface
     USHORT outputReportLength = 0; // report id included
     bool failPreparsedData = false; // HidD_GetPreparsedData fails
     bool failCaps = false;          // HidP_GetCaps fails
+    bool failDetail = false;        // SetupDiGetDeviceInterfaceDetailW fails to give the path
 };
 
 class CSimRegistry

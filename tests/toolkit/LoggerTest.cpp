@@ -68,11 +68,11 @@ TEST(Logger, LinesLandWithLevelTagSourceAndFunction)
     EXPECT_FALSE(log.p->IsLogEnable(0, LOG_LEVEL_TRACE));
     EXPECT_FALSE(log.p->IsLogEnable(5, LOG_LEVEL_ERROR)); // unknown id
 
-    SStringA accented = S_CW2A(L"caf\u00e9", CP_ACP); // the message arrives in the ANSI code page
+    const char* accented = "caf\xC3\xA9 \xE5\x8D\x87"; // messages arrive as UTF-8
     log.p->PushLog(0, LOG_LEVEL_DEBUG, "soui", "OnConnectDevice", "App/App", 120, "CAudioEffectApp::OnConnectDevice",
                    nullptr);
     log.p->PushLog(0, LOG_LEVEL_TRACE, "soui", "below the threshold", "x", 1, "f", nullptr);
-    log.p->PushLog(0, LOG_LEVEL_ERROR, "soui", accented.c_str(), "common/HidDevice/HidBase", 77, "CHidBase::Write",
+    log.p->PushLog(0, LOG_LEVEL_ERROR, "soui", accented, "common/HidDevice/HidBase", 77, "CHidBase::Write",
                    nullptr);
     log.p->SetLoggerLevel(0, LOG_LEVEL_ERROR);
     EXPECT_FALSE(log.p->IsLogEnable(0, LOG_LEVEL_DEBUG));
@@ -86,12 +86,9 @@ TEST(Logger, LinesLandWithLevelTagSourceAndFunction)
     std::string text = ReadAll(LogFiles(folder));
     EXPECT_NE(std::string::npos, text.find(" DEBUG [soui] OnConnectDevice (CAudioEffectApp::OnConnectDevice App/App:120)"))
         << text;
-    EXPECT_NE(std::string::npos, text.find(" ERROR [soui] "));
-    EXPECT_NE(std::string::npos, text.find("(CHidBase::Write common/HidDevice/HidBase:77)"));
-    if (S_CA2W(accented, CP_ACP) == L"caf\u00e9") // the code page has the letter: the file holds UTF-8
-    {
-        EXPECT_NE(std::string::npos, text.find(S_CW2U8(L"caf\u00e9").c_str()));
-    }
+    EXPECT_NE(std::string::npos,
+              text.find(std::string(" ERROR [soui] ") + accented + " (CHidBase::Write common/HidDevice/HidBase:77)"))
+        << text; // whatever the ANSI code page, the bytes pass unchanged
     for (const char* absent : {"below the threshold", "switched off", "logger disabled", "after stop"})
         EXPECT_EQ(std::string::npos, text.find(absent)) << absent;
 }

@@ -125,3 +125,20 @@ TEST(TaskLoop, AThrowingTaskDoesNotEndTheLoop)
     loop->postTask(&good, true);
     EXPECT_TRUE(ran);
 }
+
+TEST(TaskLoop, TheThreadRunsAtTheRequestedPriority)
+{
+    struct Case { ITaskLoop::Priority requested; int expected; };
+    for (Case c : {Case{ITaskLoop::Low, THREAD_PRIORITY_BELOW_NORMAL}, Case{ITaskLoop::Normal, THREAD_PRIORITY_NORMAL},
+                   Case{ITaskLoop::High, THREAD_PRIORITY_ABOVE_NORMAL}})
+    {
+        SAutoRefPtr<ITaskLoop> loop;
+        loop.Attach(new STaskLoop);
+        ASSERT_TRUE(loop->start("Priority", c.requested));
+        std::atomic<int> seen{THREAD_PRIORITY_ERROR_RETURN};
+        auto probe = MakeRunnable([&] { seen = GetThreadPriority(GetCurrentThread()); });
+        ASSERT_GE(loop->postTask(&probe, true), 0);
+        EXPECT_EQ(c.expected, seen.load()) << "requested " << c.requested;
+        loop->stop();
+    }
+}

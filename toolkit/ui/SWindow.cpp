@@ -190,7 +190,8 @@ void SWindow::LogFailedLookup(LPCWSTR pszClass, LPCWSTR pszName, int nDeep)
     ILogMgr* log = AcquireAppLogMgr();
     SStringA msg;
     msg.Format("FindChildByName2 Failed, no window of class [%s] with name of [%s] was found within [%d] levels",
-               S_CW2A(pszClass ? pszClass : L"").c_str(), S_CW2A(pszName ? pszName : L"").c_str(), nDeep);
+               S_CW2A(pszClass ? pszClass : L"", CP_UTF8).c_str(), S_CW2A(pszName ? pszName : L"", CP_UTF8).c_str(),
+               nDeep);
     if (log && log->IsLogEnable(0, LOG_LEVEL_DEBUG))
         log->PushLog(0, LOG_LEVEL_DEBUG, "soui", msg, __FILE__, __LINE__, __FUNCTION__, nullptr);
     else

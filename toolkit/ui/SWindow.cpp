@@ -29,7 +29,7 @@ void STrText::Retranslate(const SStringW& ctx)
 
 SWindow::SWindow()
     : m_pParent(nullptr), m_pContainer(nullptr), m_nID(0), m_rcWindow{0, 0, 0, 0}, m_dwState(WndState_Normal),
-      m_bVisible(TRUE), m_bDisplay(TRUE), m_bFocusable(FALSE), m_bFloat(FALSE), m_bDrawFocusRect(TRUE),
+      m_bVisible(TRUE), m_bDisplay(TRUE), m_bFocusable(FALSE), m_bOwnDisabled(FALSE), m_bFloat(FALSE), m_bDrawFocusRect(TRUE),
       m_bMsgHandled(FALSE), m_bDestroyed(FALSE), m_layoutType(LAYOUT_POS), m_nGravity(G_START),
       m_maxWidth((float)SLayoutSize::SIZE_WRAP_CONTENT)
 {
@@ -472,12 +472,14 @@ BOOL SWindow::IsDisabled(BOOL bCheckParent) const
 
 void SWindow::EnableWindow(BOOL bEnable, BOOL bUpdate)
 {
+    m_bOwnDisabled = !bEnable;
     SDispatchMessage(WM_ENABLE, bEnable);
     if (bUpdate) Invalidate();
 }
 
 void SWindow::OnEnable(BOOL bEnable)
 {
+    if (m_bOwnDisabled) bEnable = FALSE;
     ModifyState(bEnable ? 0 : WndState_Disable, bEnable ? WndState_Disable : 0, FALSE);
     if (!bEnable && m_pContainer) m_pContainer->OnSwndHidden(this);
 }

@@ -145,6 +145,11 @@ public:
     BOOL IsVisible(BOOL bCheckParent = FALSE) const;
     void SetVisible(BOOL bVisible, BOOL bUpdate = TRUE);
     BOOL IsDisabled(BOOL bCheckParent = FALSE) const;
+    // The window's own enable setting ("enable", EnableWindow on this window), whatever its
+    // parents' are; the disabled state bit is also set while a parent is disabled.
+    BOOL IsOwnDisabled() const { return m_bOwnDisabled; }
+    // Disables or enables the window and every window below it; a window below that was
+    // disabled on its own stays disabled when its parent is enabled again.
     void EnableWindow(BOOL bEnable, BOOL bUpdate = TRUE);
     BOOL IsFocusable() const { return m_bFocusable; }
     BOOL IsFloat() const { return m_bFloat; }
@@ -266,6 +271,7 @@ protected:
     BOOL m_bVisible;
     BOOL m_bDisplay;
     BOOL m_bFocusable;
+    BOOL m_bOwnDisabled;
     BOOL m_bFloat;
     BOOL m_bDrawFocusRect;
     BOOL m_bMsgHandled;

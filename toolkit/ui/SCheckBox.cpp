@@ -94,6 +94,13 @@ HRESULT SRadioBox::ApplyAttribute(const SStringW& strName, const SStringW& strVa
         m_strGroup = strValue;
         return CompleteAttribute(strName, strValue, bLoading, S_FALSE);
     }
+    if (strName.CompareNoCase(L"checked") == 0)
+    {
+        // A radio box is unchecked only by "0" exactly; any other value checks it.
+        BOOL bCheck = strValue != L"0";
+        ModifyState(bCheck ? WndState_Check : 0, bCheck ? 0 : WndState_Check, !bLoading);
+        return CompleteAttribute(strName, strValue, bLoading, S_OK);
+    }
     return SCheckBox::ApplyAttribute(strName, strValue, bLoading);
 }
 

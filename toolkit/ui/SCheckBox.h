@@ -2,6 +2,7 @@
 // Check box ("check") and radio box ("radio"): a state skin (the built-in box by default) at the
 // left, the text beside it. A click toggles the check box; a radio box checks itself and
 // unchecks the other radio boxes of its group (its siblings with the same "group" name).
+// "checked": "0" and "false" uncheck a check box; only "0" unchecks a radio box.
 #include "SWindow.h"
 
 namespace SOUI {

@@ -83,7 +83,7 @@ COLORREF SwndStyle::GetTextColor(DWORD st) const
 {
     int i = 0;
     if (st & WndState_Disable) i = 3;
-    else if (st & WndState_PushDown) i = 2;
+    else if (st & (WndState_PushDown | WndState_Check)) i = 2; // a checked window looks pushed
     else if (st & WndState_Hover) i = 1;
     return m_crText[i] != CR_INVALID ? m_crText[i] : m_crText[0];
 }

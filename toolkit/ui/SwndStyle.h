@@ -19,7 +19,8 @@ public:
     // size may change) or E_NOTIMPL when the name is not a style attribute.
     HRESULT ApplyAttribute(const SStringW& name, const SStringW& value);
 
-    // Text colour for a state word; CR_INVALID when this style sets none for it.
+    // Text colour for a state word (disabled, then pushed or checked, then hover, else normal);
+    // the normal colour where the style sets none for that state, CR_INVALID when it sets none.
     COLORREF GetTextColor(DWORD dwState) const;
     // DT_* format for drawing the text.
     UINT GetTextAlign() const;

@@ -1,9 +1,8 @@
 #include "SButtonEx.h"
 
+#include "FillArrow.h"
 #include "SAttrParse.h"
 #include "ScaleToPixels.h"
-
-#include <gdiplus.h>
 
 namespace SOUI {
 
@@ -89,16 +88,10 @@ void SButtonEx::DrawArrow(IRenderTarget* pRT, int right, int bottom, int scale)
     const float r = static_cast<float>(right), d = static_cast<float>(bottom);
     const Gdiplus::PointF pts[3] = {Gdiplus::PointF(r - w - x0, d - h - y0), Gdiplus::PointF(r - x0, d - h - y0),
                                     Gdiplus::PointF(r - w * 0.5f - x0, d - y0)};
-    // The stored colour goes to GDI+ as it is (GDI+ reads the low byte as blue).
-    const COLORREF cr = IsDisabled(FALSE) ? m_crArrowDisableBkgnd : m_crArrowBkgnd;
-    HDC hdc = pRT->GetDC(0);
-    {
-        Gdiplus::Graphics graphics(hdc);
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeHighQuality);
-        Gdiplus::SolidBrush brush{Gdiplus::Color(static_cast<Gdiplus::ARGB>(cr))};
-        graphics.FillPolygon(&brush, pts, 3, Gdiplus::FillModeAlternate);
-    }
-    pRT->ReleaseDC(hdc);
+    // The window's own setting: a button disabled only through its parent keeps the arrow colour.
+    const COLORREF cr = IsOwnDisabled() ? m_crArrowDisableBkgnd : m_crArrowBkgnd;
+    GdipCanvas canvas(pRT, Gdiplus::SmoothingModeHighQuality);
+    FillArrow(canvas, pts, cr);
 }
 
 } // namespace SOUI

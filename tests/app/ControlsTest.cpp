@@ -183,6 +183,19 @@ TEST(Controls, ButtonExAndBorderButtonPaintByState)
     Painted<SButtonEx> a(arrow.get(), 100, 35);
     EXPECT_EQ(Pixel(0xFFFFFFFF), a.At(90, 25));
     EXPECT_EQ(Pixel(0xFF5F5F5F), a.At(80, 25));
+    // Its disabled colour follows the button's own setting, not a disabled parent's.
+    auto inParent = Make<SButtonEx>();
+    inParent->SetAttribute(L"showArrow", L"1");
+    auto parent = Make<SWindow>();
+    parent->InsertChild(inParent.get());
+    parent->EnableWindow(FALSE);
+    Painted<SButtonEx> pa(inParent.get(), 100, 35);
+    EXPECT_EQ(Pixel(0xFFFFFFFF), pa.At(90, 25));
+    auto own = Make<SButtonEx>();
+    own->SetAttribute(L"showArrow", L"1");
+    own->EnableWindow(FALSE);
+    Painted<SButtonEx> po(own.get(), 100, 35);
+    EXPECT_EQ(0xFF7E8080u, po.At(90, 25)); // 0xff7e8080 is read by GDI+ as #7e8080
 
     auto border = Make<SBorderButton>();
     Painted<SBorderButton> b(border.get(), 62, 23);

@@ -3,24 +3,32 @@
 #include "SArrowButton.h"
 #include "SBorderButton.h"
 #include "SButtonEx.h"
+#include "SCheckBoxButton.h"
+#include "SCheckButton.h"
+#include "SCheckButtonEx.h"
 #include "SCloseBtn.h"
 #include "SComboBoxEx.h"
+#include "SCommonGroupLinkCheckBox.h"
 #include "SDot.h"
 #include "SEdit2.h"
 #include "SEQ.h"
 #include "SEqCurve.h"
 #include "SEqGraphics.h"
 #include "SEqGrid.h"
+#include "SFilterGroupLinkCheckBox.h"
 #include "SInputButton.h"
 #include "SInputText.h"
 #include "SListViewEx.h"
 #include "SMenuBtn.h"
 #include "SMinimizeBtn.h"
 #include "SMoveThumb.h"
+#include "SMuteCheckButton.h"
 #include "SObjectFactoryMgr.h"
 #include "sliders/SFreqSlider.h"
 #include "sliders/Slider.h"
 #include "sliders/SRoundThumbSlider.h"
+#include "SRadioButton.h"
+#include "SRadioEx.h"
 #include "SRoundRectangleWindow.h"
 #include "SScale.h"
 #include "SScaleText.h"
@@ -40,8 +48,11 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 3. freqSlider
     pFactoryMgr->TplRegisterFactory<SFreqSlider>(false);
     // 4. checkbtn
+    pFactoryMgr->TplRegisterFactory<SCheckButton>(false);
     // 5. radiobtn
+    pFactoryMgr->TplRegisterFactory<SRadioButton>(false);
     // 6. radioex
+    pFactoryMgr->TplRegisterFactory<SRadioEx>(false);
     // 7. arrowbtn
     pFactoryMgr->TplRegisterFactory<SArrowButton>(false);
     // 8. trianglebtn
@@ -53,10 +64,15 @@ void RegisterProgramControls(SObjectFactoryMgr* pFactoryMgr)
     // 11. listviewex
     pFactoryMgr->TplRegisterFactory<SListViewEx>(false);
     // 12. mutecheckbtn
+    pFactoryMgr->TplRegisterFactory<SMuteCheckButton>(false);
     // 13. checkbtnex
+    pFactoryMgr->TplRegisterFactory<SCheckButtonEx>(false);
     // 14. checkboxbtn
+    pFactoryMgr->TplRegisterFactory<SCheckBoxButton>(false);
     // 15. filterGropLinkCheck
+    pFactoryMgr->TplRegisterFactory<SFilterGroupLinkCheckBox>(false);
     // 16. commonGroupLinkCheckBox
+    pFactoryMgr->TplRegisterFactory<SCommonGroupLinkCheckBox>(false);
     // 17. comboboxex
     pFactoryMgr->TplRegisterFactory<SComboBoxEx>(false);
     // 18. scale

@@ -203,6 +203,23 @@ TEST_F(CheckPaintTest, SkinModeDrawsTheStateSkinByDrawState)
         c->EnableWindow(FALSE);
         EXPECT_EQ(Opaque(fillDisabled), Px(*host, c, 20, 20));
     }
+    // The focus mark: the toolkit's dotted frame over the client rectangle in skin mode (the box
+    // image leaves its outer pixels clear), none in drawn mode or with drawFocusRect 0.
+    auto focus = Host(Placed(L"checkbtn", 40, 40) + L"<checkbtn name='flat' pos='100px,10px' size='40px,40px' skin=''/>"
+                      L"<checkbtn name='off' pos='200px,10px' size='40px,40px' drawFocusRect='0'/>");
+    SWindow* f = focus->FindChildByName(L"c");
+    SWindow* flat = focus->FindChildByName(L"flat");
+    SWindow* off = focus->FindChildByName(L"off");
+    ASSERT_TRUE(f && flat && off);
+    EXPECT_EQ(Opaque(kBackground), Px(*focus, f, 0, 0));
+    f->SetFocus();
+    EXPECT_NE(Opaque(kBackground), Px(*focus, f, 0, 0));
+    flat->SetFocus();
+    EXPECT_EQ(Opaque(kBackground), Px(*focus, flat, 39, 20));
+    EXPECT_EQ(Opaque(kBackground), Px(*focus, flat, 20, 39));
+    off->SetFocus();
+    EXPECT_EQ(Opaque(kBackground), Px(*focus, off, 0, 0));
+
     // The variants paint their own picture even with a skin.
     auto box = Host(Placed(L"checkboxbtn", 20, 20));
     SWindow* b = box->FindChildByName(L"c");

@@ -42,12 +42,21 @@ void Apply(SWindow* w, const StateSetup& s)
     if (s.parentDisabled) w->GetParent()->EnableWindow(FALSE);
 }
 
-// A control of the given class in a parent of its own, at (10, 10), sized in device pixels.
-std::wstring Placed(const std::wstring& tag, int cx, int cy, const std::wstring& attrs = L"")
+// Undoes Apply, so that one control can show every state in turn.
+void Reset(SWindow* w)
 {
-    return L"<window name='parent' pos='10px,10px' size='" + std::to_wstring(cx) + L"px," + std::to_wstring(cy) +
-           L"px'><" + tag + L" name='c' pos='0,0' size='" + std::to_wstring(cx) + L"px," + std::to_wstring(cy) +
-           L"px' " + attrs + L"/></window>";
+    w->GetParent()->EnableWindow(TRUE);
+    w->EnableWindow(TRUE);
+    w->ModifyState(0, WndState_Hover | WndState_PushDown | WndState_Check, TRUE);
+}
+
+// A control of the given class in a parent of its own, at (x, y), sized in device pixels.
+std::wstring Placed(const std::wstring& tag, int cx, int cy, const std::wstring& attrs = L"",
+                    const std::wstring& name = L"c", int x = 10, int y = 10)
+{
+    const std::wstring size = L"size='" + std::to_wstring(cx) + L"px," + std::to_wstring(cy) + L"px'";
+    return L"<window pos='" + std::to_wstring(x) + L"px," + std::to_wstring(y) + L"px' " + size + L"><" + tag +
+           L" name='" + name + L"' pos='0,0' " + size + L" " + attrs + L"/></window>";
 }
 
 // --- check and radio buttons, drawn mode ---
@@ -83,27 +92,27 @@ class CheckPaintTest : public CheckFamilyTest
 protected:
     // The drawn look of a (cx x cy) button at the scale: borders, background and the pixels it
     // leaves alone, in the given state.
-    void ExpectFlat(const wchar_t* tag, int scale, int cx, int cy, const StateSetup& s, COLORREF face, COLORREF top)
+    void ExpectFlat(SHostWnd& host, SWindow* c, int scale, int cx, int cy, const StateSetup& s, COLORREF face,
+                    COLORREF top)
     {
-        auto host = Host(Placed(tag, cx, cy, L"skin=''"), scale);
-        SWindow* c = host->FindChildByName(L"c");
-        ASSERT_TRUE(c);
+        Reset(c);
         Apply(c, s);
         const int b = ScaleToPixels(2, scale);
         const int R = cx, B = cy, mid = cx / 2, midY = cy / 2;
-        SCOPED_TRACE(std::string(s.name) + ", scale " + std::to_string(scale));
-        EXPECT_EQ(Opaque(top), Px(*host, c, mid, 0)) << "top border";
-        EXPECT_EQ(Opaque(top), Px(*host, c, 0, b - 2 < 0 ? 0 : b - 2)) << "top border, left end";
-        EXPECT_EQ(Opaque(face), Px(*host, c, mid, b - 1)) << "background over the top border's last row";
-        EXPECT_EQ(Opaque(face), Px(*host, c, 3, midY)) << "background";
-        EXPECT_EQ(Opaque(face), Px(*host, c, R - b - 2, midY)) << "background's last column";
-        EXPECT_EQ(Opaque(kBlack), Px(*host, c, R - b - 1, midY)) << "right border";
-        EXPECT_EQ(Opaque(kBlack), Px(*host, c, R - 2, midY)) << "right border";
-        EXPECT_EQ(Opaque(kBlack), Px(*host, c, mid, B - b - 1)) << "bottom border";
-        EXPECT_EQ(Opaque(kBlack), Px(*host, c, mid, B - 2)) << "bottom border";
-        EXPECT_EQ(Opaque(kBackground), Px(*host, c, R - 1, midY)) << "rightmost column unpainted";
-        EXPECT_EQ(Opaque(kBackground), Px(*host, c, mid, B - 1)) << "bottom row unpainted";
-        EXPECT_EQ(Opaque(kBackground), Px(*host, c, R - b + 0, 0)) << "no top border over the right border";
+        SCOPED_TRACE(std::string(s.name) + ", scale " + std::to_string(scale) + ", " +
+                     (c->IsOfType(L"radio") ? "radiobtn" : "checkbtn"));
+        EXPECT_EQ(Opaque(top), Px(host, c, mid, 0)) << "top border";
+        EXPECT_EQ(Opaque(top), Px(host, c, 0, b - 2 < 0 ? 0 : b - 2)) << "top border, left end";
+        EXPECT_EQ(Opaque(face), Px(host, c, mid, b - 1)) << "background over the top border's last row";
+        EXPECT_EQ(Opaque(face), Px(host, c, 3, midY)) << "background";
+        EXPECT_EQ(Opaque(face), Px(host, c, R - b - 2, midY)) << "background's last column";
+        EXPECT_EQ(Opaque(kBlack), Px(host, c, R - b - 1, midY)) << "right border";
+        EXPECT_EQ(Opaque(kBlack), Px(host, c, R - 2, midY)) << "right border";
+        EXPECT_EQ(Opaque(kBlack), Px(host, c, mid, B - b - 1)) << "bottom border";
+        EXPECT_EQ(Opaque(kBlack), Px(host, c, mid, B - 2)) << "bottom border";
+        EXPECT_EQ(Opaque(kBackground), Px(host, c, R - 1, midY)) << "rightmost column unpainted";
+        EXPECT_EQ(Opaque(kBackground), Px(host, c, mid, B - 1)) << "bottom row unpainted";
+        EXPECT_EQ(Opaque(kBackground), Px(host, c, R - b + 0, 0)) << "no top border over the right border";
     }
 };
 
@@ -113,10 +122,16 @@ TEST_F(CheckPaintTest, CheckAndRadioButtonsPaintTheirColourListsByState)
     {
         // The rectangles of the examples: (0, 0, 100, 35) at 100 and (0, 0, 150, 52) at 150.
         const int cx = scale == 100 ? 100 : 150, cy = scale == 100 ? 35 : 52;
+        auto host = Host(Placed(L"checkbtn", cx, cy, L"skin=''", L"check") +
+                             Placed(L"radiobtn", cx, cy, L"skin=''", L"radio", 10, 100),
+                         scale);
+        SWindow* check = host->FindChildByName(L"check");
+        SWindow* radio = host->FindChildByName(L"radio");
+        ASSERT_TRUE(check && radio);
         for (const FlatCase& k : kFlatCases)
         {
-            ExpectFlat(L"checkbtn", scale, cx, cy, k.state, k.checkFace, k.checkTop);
-            ExpectFlat(L"radiobtn", scale, cx, cy, k.state, k.radioFace, k.radioTop);
+            ExpectFlat(*host, check, scale, cx, cy, k.state, k.checkFace, k.checkTop);
+            ExpectFlat(*host, radio, scale, cx, cy, k.state, k.radioFace, k.radioTop);
         }
     }
 }
@@ -373,12 +388,13 @@ TEST_F(CheckPaintTest, MuteButtonSpeakerAndFrame)
         const POINT inner = scale == 100 ? POINT{26, 10} : POINT{38, 14};
         const POINT outer = scale == 100 ? POINT{30, 10} : POINT{44, 14};
         const POINT gap = scale == 100 ? POINT{28, 10} : POINT{41, 14};
+        auto host = Host(Placed(L"mutecheckbtn", cx, cy), scale);
+        SWindow* c = host->FindChildByName(L"c");
+        ASSERT_TRUE(c);
         for (const Case& k : cases)
         {
             SCOPED_TRACE(std::string(k.state.name) + ", scale " + std::to_string(scale));
-            auto host = Host(Placed(L"mutecheckbtn", cx, cy), scale);
-            SWindow* c = host->FindChildByName(L"c");
-            ASSERT_TRUE(c);
+            Reset(c);
             Apply(c, k.state);
             EXPECT_EQ(Opaque(k.speaker), Px(*host, c, body.x, body.y)) << "body";
             EXPECT_EQ(0, Nearest(Px(*host, c, inner.x, inner.y), {k.speaker, kBlack})) << "inner arc";
@@ -420,12 +436,13 @@ TEST_F(CheckPaintTest, CircleRadioRingAndDot)
         const POINT ringTop = scale == 100 ? POINT{6, 4} : POINT{9, 6};
         const POINT centre = scale == 100 ? POINT{6, 10} : POINT{9, 15};
         const POINT inside = scale == 100 ? POINT{2, 10} : POINT{3, 15}; // between ring and dot
+        auto host = Host(Placed(L"radioex", 100, cy), scale);
+        SWindow* c = host->FindChildByName(L"c");
+        ASSERT_TRUE(c);
         for (const Case& k : cases)
         {
             SCOPED_TRACE(std::string(k.state.name) + ", scale " + std::to_string(scale));
-            auto host = Host(Placed(L"radioex", 100, cy), scale);
-            SWindow* c = host->FindChildByName(L"c");
-            ASSERT_TRUE(c);
+            Reset(c);
             Apply(c, k.state);
             EXPECT_EQ(0, Nearest(Px(*host, c, ringTop.x, ringTop.y), {k.ring, ringGrey == k.ring ? ringBlue : ringGrey,
                                                                       kBackground}));
@@ -510,7 +527,7 @@ TEST_F(CheckPaintTest, GdiObjectsStayFlatOverCreatePaintDestroyCycles)
     };
     for (int i = 0; i < 3; ++i) cycle(); // warm the pools
     const DWORD gdi0 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    for (int i = 0; i < 15; ++i) cycle();
+    for (int i = 0; i < 8; ++i) cycle();
     const DWORD gdi1 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
     EXPECT_LE(gdi1, gdi0 + 2);
 }

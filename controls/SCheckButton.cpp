@@ -1,5 +1,7 @@
 #include "SCheckButton.h"
 
+#include "PaintMessage.h"
+
 namespace SOUI {
 
 SCheckButton::SCheckButton()
@@ -12,10 +14,10 @@ SCheckButton::SCheckButton()
 
 BOOL SCheckButton::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (RoutePaintToDrawControl(this, uMsg, wParam, pResult)) return TRUE;
     SetMsgHandled(TRUE);
     switch (uMsg)
     {
-    case WM_PAINT: DrawControl(reinterpret_cast<IRenderTarget*>(wParam)); break;
     case WM_LBUTTONUP:
     {
         const POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};

@@ -1,5 +1,7 @@
 #include "SRadioButton.h"
 
+#include "PaintMessage.h"
+
 namespace SOUI {
 
 SRadioButton::SRadioButton()
@@ -13,10 +15,10 @@ SRadioButton::SRadioButton()
 
 BOOL SRadioButton::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    if (RoutePaintToDrawControl(this, uMsg, wParam, pResult)) return TRUE;
     SetMsgHandled(TRUE);
     switch (uMsg)
     {
-    case WM_PAINT: DrawControl(reinterpret_cast<IRenderTarget*>(wParam)); break;
     case WM_LBUTTONUP:
     {
         const POINT pt = {(short)LOWORD(lParam), (short)HIWORD(lParam)};

@@ -1,5 +1,6 @@
 #include "TCheckButtonBase.h"
 
+#include "ColorAttribute.h"
 #include "FillArrow.h"
 #include "SAttrParse.h"
 #include "ScaleToPixels.h"
@@ -69,12 +70,7 @@ HRESULT TCheckButtonBase<TBase>::ApplyAttribute(const SStringW& strName, const S
     else if (strName.CompareNoCase(L"showArrow") == 0)
         m_bShowArrow = SAttrParse::Bool(strValue) ? 1 : 0;
     else if (strName.CompareNoCase(L"arrowBkgnd") == 0)
-    {
-        if (strValue.IsEmpty())
-            hr = E_FAIL;
-        else
-            m_crArrowBkgnd = SAttrParse::Color(strValue);
-    }
+        hr = ApplyColorAttribute(strValue, m_crArrowBkgnd, S_FALSE);
     else if (strName.CompareNoCase(L"offsetRight") == 0)
         m_nOffsetRight = SAttrParse::Int(strValue);
     else if (strName.CompareNoCase(L"offsetBottom") == 0)

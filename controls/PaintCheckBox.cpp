@@ -5,9 +5,24 @@
 
 namespace SOUI {
 
+void PaintFramedBox(IRenderTarget* pRT, const RECT& rc, int b, BOOL bHover)
+{
+    const COLORREF black = 0xFF000000, grey = 0xFF808080, lightBlue = 0xFFEEBD6B;
+    const COLORREF leftTop = bHover ? lightBlue : black;
+    const COLORREF rightBottom = bHover ? lightBlue : grey;
+    pRT->FillSolidRect(&rc, black);
+    const RECT left = {rc.left, rc.top, rc.left + b, rc.bottom};
+    const RECT top = {rc.left, rc.top, rc.right, rc.top + b};
+    const RECT right = {rc.right - b, rc.top, rc.right, rc.bottom};
+    const RECT bottom = {rc.left, rc.bottom - b, rc.right, rc.bottom};
+    pRT->FillSolidRect(&left, leftTop);
+    pRT->FillSolidRect(&top, leftTop);
+    pRT->FillSolidRect(&right, rightBottom);
+    pRT->FillSolidRect(&bottom, rightBottom);
+}
+
 void PaintCheckBox(IRenderTarget* pRT, RECT b, DWORD dwState, int scale, int borderSize, int markSize)
 {
-    const COLORREF black = 0xFF000000, grey = 0xFF808080, lightBlue = 0xFFEEBD6B, red = 0xFF0000FF;
     const BOOL hover = (dwState & WndState_Hover) != 0;
     const int bw = ScaleToPixels(borderSize, scale);
     if (!hover)
@@ -15,17 +30,7 @@ void PaintCheckBox(IRenderTarget* pRT, RECT b, DWORD dwState, int scale, int bor
         b.left += ScaleToPixels(1, scale);
         b.top += ScaleToPixels(1, scale);
     }
-    const COLORREF a = hover ? lightBlue : black; // left and top edges
-    const COLORREF c = hover ? lightBlue : grey;  // right and bottom edges
-    pRT->FillSolidRect(&b, black);
-    const RECT left = {b.left, b.top, b.left + bw, b.bottom};
-    const RECT top = {b.left, b.top, b.right, b.top + bw};
-    const RECT right = {b.right - bw, b.top, b.right, b.bottom};
-    const RECT bottom = {b.left, b.bottom - bw, b.right, b.bottom};
-    pRT->FillSolidRect(&left, a);
-    pRT->FillSolidRect(&top, a);
-    pRT->FillSolidRect(&right, c);
-    pRT->FillSolidRect(&bottom, c);
+    PaintFramedBox(pRT, b, bw, hover);
     if (!(dwState & WndState_Check)) return;
 
     // The mark: a square of the scaled size centred in the inside of the box (one pixel wider or
@@ -38,7 +43,7 @@ void PaintCheckBox(IRenderTarget* pRT, RECT b, DWORD dwState, int scale, int bor
     m.right -= dx;
     m.top += dy;
     m.bottom -= dy;
-    pRT->FillSolidRect(&m, red);
+    pRT->FillSolidRect(&m, 0xFF0000FF); // red
 }
 
 } // namespace SOUI

@@ -1,5 +1,6 @@
 #include "SComboBoxEx.h"
 
+#include "PaintCheckBox.h"
 #include "SAttrParse.h"
 #include "ScaleToPixels.h"
 
@@ -62,18 +63,7 @@ void SComboBoxEx::DrawControl(IRenderTarget* pRT)
     const int b = ScaleToPixels(m_nBorderSize, scale);
     const int m = ScaleToPixels(4, scale);
 
-    pRT->FillSolidRect(&rc, 0xFF000000);
-    const bool hover = (m_dwHover & 1) != 0;
-    const COLORREF leftTop = hover ? 0xFFEEBD6B : 0xFF000000;
-    const COLORREF rightBottom = hover ? 0xFFEEBD6B : 0xFF808080;
-    const RECT left = {rc.left, rc.top, rc.left + b, rc.bottom};
-    const RECT top = {rc.left, rc.top, rc.right, rc.top + b};
-    const RECT right = {rc.right - b, rc.top, rc.right, rc.bottom};
-    const RECT bottom = {rc.left, rc.bottom - b, rc.right, rc.bottom};
-    pRT->FillSolidRect(&left, leftTop);
-    pRT->FillSolidRect(&top, leftTop);
-    pRT->FillSolidRect(&right, rightBottom);
-    pRT->FillSolidRect(&bottom, rightBottom);
+    PaintFramedBox(pRT, rc, b, (m_dwHover & 1) != 0);
 
     DrawDropMark(pRT, rc, scale, m);
 

@@ -87,9 +87,22 @@ const FlatCase kFlatCases[] = {
     {{"checked+hover, parent disabled", WndState_Check | WndState_Hover, false, true}, kFace, kTop, kFace, kTop},
 };
 
+// A pixel of a control and the colour it must have.
+struct BoxSample
+{
+    int x, y;
+    COLORREF colour;
+};
+
 class CheckPaintTest : public CheckFamilyTest
 {
 protected:
+    static void ExpectSamples(SHostWnd& host, SWindow* c, const std::vector<BoxSample>& samples)
+    {
+        for (const BoxSample& s : samples)
+            EXPECT_EQ(Opaque(s.colour), Px(host, c, s.x, s.y)) << "at " << s.x << "," << s.y;
+    }
+
     // The drawn look of a (cx x cy) button at the scale: borders, background and the pixels it
     // leaves alone, in the given state.
     void ExpectFlat(SHostWnd& host, SWindow* c, int scale, int cx, int cy, const StateSetup& s, COLORREF face,
@@ -244,11 +257,6 @@ TEST_F(CheckPaintTest, SkinModeDrawsTheStateSkinByDrawState)
 
 // --- the variants ---
 
-struct BoxSample
-{
-    int x, y;
-    COLORREF colour;
-};
 
 TEST_F(CheckPaintTest, CheckBoxButtonBoxAndMark)
 {
@@ -279,8 +287,7 @@ TEST_F(CheckPaintTest, CheckBoxButtonBoxAndMark)
         SWindow* c = host->FindChildByName(L"c");
         ASSERT_TRUE(c);
         c->ModifyState(k.bits, 0, TRUE);
-        for (const BoxSample& s : k.samples)
-            EXPECT_EQ(Opaque(s.colour), Px(*host, c, s.x, s.y)) << "at " << s.x << "," << s.y;
+        ExpectSamples(*host, c, k.samples);
     }
 }
 
@@ -330,8 +337,7 @@ TEST_F(CheckPaintTest, GroupLinkBoxesAndTheirLines)
         SWindow* c = host->FindChildByName(L"c");
         ASSERT_TRUE(c);
         c->ModifyState(k.bits, 0, TRUE);
-        for (const BoxSample& s : k.samples)
-            EXPECT_EQ(Opaque(s.colour), Px(*host, c, s.x, s.y)) << "at " << s.x << "," << s.y;
+        ExpectSamples(*host, c, k.samples);
     }
 }
 

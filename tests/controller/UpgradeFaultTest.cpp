@@ -112,6 +112,7 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     fault.atReport = row.atReport;
     fault.restartMs = 1500; // longer than the controller's restart wait
     h.Device().SetFault(fault);
+    const std::wstring firstPath = h.Device().Path();
 
     CUpgradeHarness::Outcome out = h.RunUpgrade(30000);
     ASSERT_TRUE(out.ended) << "no status within the bound";
@@ -135,14 +136,17 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     }
 
     // The device recovers; the user plugs it back in if it left, and the window connects it
-    // when nothing is connected.
+    // when nothing is connected. A device that leaves the bus is known to have left only once
+    // every handle to it is cut, which may come after the run has already failed on it.
     h.Device().ClearFault();
+    const bool leftForGood = row.kind == Kind::Unplug || (row.step == Step::Restart && row.kind == Kind::NoReply);
     if (row.kind == Kind::SlowRestart)
     {
-        ASSERT_TRUE(h.Device().WaitForNewPath(std::wstring(), 5000)); // it comes back late
+        ASSERT_TRUE(h.Device().WaitForNewPath(firstPath, 5000)); // it comes back late
     }
-    else if (!h.Device().IsPresent())
+    else if (leftForGood)
     {
+        ASSERT_TRUE(h.Device().WaitUntilGone(5000));
         h.Device().Plug();
     }
     if (h.Manager().GetConnectedDevicePath() != h.Device().Path())

@@ -121,6 +121,13 @@ public:
         Step step = m_frameStep;
         std::vector<SimAnswer> answers =
             m_life == Life::Application ? OnApplicationFrame(device, step) : OnBootLoaderFrame(frame, step);
+        if (m_holding && !m_held && step == m_holdStep)
+        {
+            m_held = true;
+            m_heldAnswers = answers;
+            m_holdCv.notify_all();
+            return {};
+        }
         for (SimAnswer& answer : answers) answer.notBefore = OccupyBus();
         return answers;
     }
@@ -225,6 +232,12 @@ public:
     size_t m_switches = 0;
     bool m_complete = false;
     std::vector<uint8_t> m_image;
+    // Holding (see HoldAnswer).
+    mutable std::condition_variable m_holdCv;
+    bool m_holding = false;
+    bool m_held = false;
+    Step m_holdStep = Step::Other;
+    std::vector<SimAnswer> m_heldAnswers;
     std::chrono::steady_clock::time_point m_busFreeAt{};
 };
 
@@ -264,6 +277,12 @@ bool CSimUpgradeDevice::WaitForNewPath(const std::wstring& oldPath, DWORD timeou
     });
 }
 
+bool CSimUpgradeDevice::WaitUntilGone(DWORD timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard(m_impl->m_lock);
+    return m_impl->m_presenceCv.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return !m_impl->m_present; });
+}
+
 void CSimUpgradeDevice::SetFault(const Fault& fault)
 {
     std::lock_guard<std::mutex> guard(m_impl->m_lock);
@@ -273,6 +292,39 @@ void CSimUpgradeDevice::SetFault(const Fault& fault)
 void CSimUpgradeDevice::ClearFault()
 {
     SetFault(Fault());
+}
+
+void CSimUpgradeDevice::HoldAnswer(Step step)
+{
+    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    m_impl->m_holding = true;
+    m_impl->m_held = false;
+    m_impl->m_holdStep = step;
+    m_impl->m_heldAnswers.clear();
+}
+
+bool CSimUpgradeDevice::WaitUntilHeld(DWORD timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard(m_impl->m_lock);
+    return m_impl->m_holdCv.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&] { return m_impl->m_held; });
+}
+
+bool CSimUpgradeDevice::IsHeld() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    return m_impl->m_held;
+}
+
+void CSimUpgradeDevice::ReleaseAnswer()
+{
+    std::vector<SimAnswer> answers;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->m_lock);
+        m_impl->m_holding = false;
+        m_impl->m_held = false;
+        answers.swap(m_impl->m_heldAnswers);
+    }
+    for (const SimAnswer& answer : answers) m_impl->m_device->SendReport(answer.data);
 }
 
 CSimUpgradeDevice::Life CSimUpgradeDevice::CurrentLife() const

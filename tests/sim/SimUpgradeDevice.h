@@ -24,6 +24,12 @@
 // Kinds: NoReply, WrongReply (answers Fault::reply), Garbage (a report that is no frame),
 // Unplug (leaves the bus as report Fault::atReport of the step's frame arrives, 0 = the first;
 // Plug() brings it back in the life it had), SlowRestart (Restart step only).
+//
+// Holding: HoldAnswer(step) keeps the answer to the next frame of that step back (the frame itself
+// is taken as usual) until the test calls ReleaseAnswer, so a test acts while the run is known to
+// stand at that step instead of guessing how far it has got. WaitUntilHeld tells when the frame
+// has come. The switch's restart is not held. A held answer that is released after the sender has
+// stopped waiting for it arrives late, as a slow device's would.
 #include "SimDevice.h"
 
 #include <condition_variable>
@@ -82,9 +88,19 @@ public:
     std::wstring Plug();
     // Waits until the device is on the bus under another path than the one given.
     bool WaitForNewPath(const std::wstring& oldPath, DWORD timeoutMs) const;
+    // Waits until the device has left the bus (every handle to it cut).
+    bool WaitUntilGone(DWORD timeoutMs) const;
 
     void SetFault(const Fault& fault);
     void ClearFault();
+
+    // Holds the answer to the next frame of the step (Step::Restart and Step::Other excepted).
+    void HoldAnswer(Step step);
+    // Waits until that frame has come and its answer is held.
+    bool WaitUntilHeld(DWORD timeoutMs) const;
+    bool IsHeld() const;
+    // Sends the held answer now (nothing when none is held) and ends the hold.
+    void ReleaseAnswer();
 
     Life CurrentLife() const;
     std::vector<uint8_t> Image() const;  // image bytes of the last transfer

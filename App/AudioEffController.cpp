@@ -20,7 +20,6 @@ const wchar_t kTextTypeWrong[] = L"Firmware version type wrong";
 
 constexpr int kTypeAttempts = 5;
 constexpr int kExchangeTries = 1;
-constexpr DWORD kExchangeTimeoutMs = 200;
 constexpr int kProbeSteps = 5;
 constexpr int kRestartSteps = 3;
 constexpr int kFinishSteps = 6;
@@ -202,7 +201,7 @@ bool CAudioEffController::ExchangePacket(const uint8_t* pPacket, uint8_t* pReply
     if (IsCancelled() || !m_pDeviceManager) return false;
     std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
     if (!pProtocol) return false;
-    return pProtocol->SendAndReceive(pPacket, pReply, kExchangeTries, kExchangeTimeoutMs) != 0;
+    return pProtocol->SendAndReceive(pPacket, pReply, kExchangeTries, m_waits.dwReply) != 0;
 }
 
 bool CAudioEffController::ExchangeFrame(const uint8_t* pFrame, size_t nLength, uint8_t* pReply)
@@ -210,7 +209,7 @@ bool CAudioEffController::ExchangeFrame(const uint8_t* pFrame, size_t nLength, u
     if (IsCancelled() || !m_pDeviceManager || !pFrame) return false;
     std::shared_ptr<CProtocol> pProtocol = m_pDeviceManager->GetProtocol();
     if (!pProtocol) return false;
-    return pProtocol->SendAndReceive(pFrame, (int)nLength, pReply, std::function<void()>()) != 0;
+    return pProtocol->SendAndReceive(pFrame, (int)nLength, pReply, std::function<void()>(), m_waits.dwReply) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------

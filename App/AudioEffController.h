@@ -32,7 +32,7 @@ class CAudioEffController
 {
 public:
     // The fixed waits of the upgrade sequence, in milliseconds. The product keeps the defaults;
-    // tests and the benchmark may shorten them (SetWaits, while no upgrade runs).
+    // tests and the benchmark may change them (SetWaits, while no upgrade runs).
     struct Waits
     {
         DWORD dwRestartStep = 1500;  // three of them while the device restarts in its boot loader
@@ -40,6 +40,8 @@ public:
         DWORD dwProbeStep = 50;      // five of them when the device already runs its boot loader
         DWORD dwFinishStep = 200;    // six of them after the last data frame
         DWORD dwLast = 50;           // between the progress of 100 and the status
+        DWORD dwReply = 200;         // the longest wait for the device's answer to one request
+                                     // (a test that holds an answer back lengthens it)
     };
 
     // Result codes of ReconnectDevice.

@@ -237,7 +237,8 @@ BOOL CProtocol::SendAndReceive(const BYTE* request, BYTE* reply, int tries, DWOR
     return FALSE;
 }
 
-BOOL CProtocol::SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback)
+BOOL CProtocol::SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback,
+                                DWORD timeoutMs)
 {
     if (!reply) return FALSE;
     memset(reply, 0, PACK_REPORT_SIZE);
@@ -266,7 +267,7 @@ BOOL CProtocol::SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, 
                 DIAG_LOGA(LOG_LEVEL_ERROR, "Send failed. cmd=0x%02x", cmd);
                 break;
             }
-            if (last) return WaitForSingleObject(m_hReplyEvent, kChunkReplyWaitMs) == WAIT_OBJECT_0;
+            if (last) return WaitForSingleObject(m_hReplyEvent, timeoutMs) == WAIT_OBJECT_0;
         }
     } catch (const std::exception& e) {
         DIAG_LOGA(LOG_LEVEL_ERROR, " SendAndReceive exception %s", e.what());

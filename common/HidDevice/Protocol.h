@@ -63,8 +63,10 @@ public:
     // reply after each of up to tries writes. TRUE with the reply's 64 bytes in reply.
     BOOL SendAndReceive(const BYTE* request, BYTE* reply, int tries, DWORD timeoutMs);
     // A frame of frameLength bytes cut into 64-byte reports (the last filled with zeros); waits up to
-    // 200 ms for the reply after the last. callback (may be empty) runs before each report's write.
-    BOOL SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback);
+    // timeoutMs (200 ms unless a test lengthens it) for the reply after the last. callback (may be
+    // empty) runs before each report's write.
+    BOOL SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback,
+                        DWORD timeoutMs = kChunkReplyWaitMs);
     // Fills the check field of the frame in the 64-byte buffer and writes it, up to 5 attempts; no
     // reply. FALSE, nothing written, when the frame's wLength does not fit the buffer.
     BOOL SendNotReceive(BYTE* frame);

@@ -25,11 +25,29 @@ std::wstring ModulePath()
 } // namespace
 
 CMainDlg::CMainDlg(LPCWSTR pszLayout)
-    : SOUI::SHostWnd(pszLayout), m_bHandled(FALSE), m_bInitDone(FALSE)
+    : SOUI::SHostWnd(pszLayout), m_bHandled(FALSE), m_bInitDone(FALSE), m_hIcon(nullptr)
 {
 }
 
-CMainDlg::~CMainDlg() {}
+CMainDlg::~CMainDlg()
+{
+    ReleaseIcon();
+}
+
+void CMainDlg::AfterWindowDestroyed(HWND hWnd)
+{
+    SOUI::SHostWnd::AfterWindowDestroyed(hWnd);
+    ReleaseIcon();
+}
+
+void CMainDlg::ReleaseIcon()
+{
+    if (!m_hIcon) return;
+    // A window that outlives this call must not keep a destroyed icon.
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, 0);
+    ::DestroyIcon(m_hIcon);
+    m_hIcon = nullptr;
+}
 
 BOOL CMainDlg::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult,
                                    DWORD dwMsgMapID)
@@ -96,8 +114,9 @@ int CMainDlg::OnCreate(LPCREATESTRUCT)
 BOOL CMainDlg::OnInitDialog(HWND, LPARAM)
 {
     const int iconSize = 48;
-    HICON hIcon = static_cast<HICON>(LoadImageW(theApp.m_hInstance, L"VARNHOLD_ICON_LOGO", IMAGE_ICON, iconSize, iconSize, 0));
-    if (hIcon) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(hIcon));
+    ReleaseIcon();
+    m_hIcon = static_cast<HICON>(LoadImageW(theApp.m_hInstance, L"VARNHOLD_ICON_LOGO", IMAGE_ICON, iconSize, iconSize, 0));
+    if (m_hIcon) ::SendMessageW(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     ::SetWindowTextW(m_hWnd, L"Varnhold");
     m_bInitDone = TRUE;
     theApp.m_pMainDlg = this;

@@ -37,10 +37,15 @@ public:
     LRESULT OnMaximize();
     LRESULT OnRestore();
 
+protected:
+    void AfterWindowDestroyed(HWND hWnd) override;
+
 private:
     void FitRootToClient(int cx, int cy);
+    void ReleaseIcon();
 
     BOOL m_bHandled;
     BOOL m_bInitDone;
+    HICON m_hIcon; // the window's big icon, loaded for it and destroyed with it
     CUIEventHandler m_uiHandler;
 };

@@ -156,7 +156,7 @@ void CMainDlg::ApplyDpiScale(WORD nScale, const RECT*)
 
 LRESULT CMainDlg::OnRestart()
 {
-    if (theApp.m_controller.IsUpgrading()) {
+    if (m_uiHandler.IsUpgradeRunning()) {
         // A restart now would cut the firmware transfer short.
         DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "Restart refused while an upgrade runs");
         return 0;

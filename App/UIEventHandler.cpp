@@ -38,8 +38,8 @@ SOUI::SNotifyCenter* NotifyCenter()
 
 CUIEventHandler::CUIEventHandler()
     : m_hWnd(nullptr), m_pMainDlg(nullptr), m_pTxtConnectState(nullptr), m_pTxtVersion(nullptr),
-      m_pBtnUpgrade(nullptr), m_pProgress(nullptr), m_bHandled(FALSE), m_bClosePending(false),
-      m_bDeviceChangesMissed(false)
+      m_pBtnUpgrade(nullptr), m_pProgress(nullptr), m_bHandled(FALSE), m_bUpgradeStarted(false),
+      m_bClosePending(false), m_bDeviceChangesMissed(false)
 {
     if (SOUI::SNotifyCenter* centre = NotifyCenter()) {
         centre->RegisterEvent<EvenDeviceConnectStatu>();
@@ -183,7 +183,7 @@ int CUIEventHandler::ShowConnectError()
 
 void CUIEventHandler::UpdateConnectState()
 {
-    if (theApp.m_controller.IsUpgrading()) return; // frozen while the upgrade owns the link
+    if (IsUpgradeRunning()) return; // frozen while the upgrade owns the link
     const BOOL connected = theApp.m_controller.IsDeviceConnected();
     if (!m_pTxtConnectState) return;
     if (connected) {
@@ -233,21 +233,23 @@ bool CUIEventHandler::OnEventFirmwareUpgradeStatu(SOUI::EventArgs* e)
     EventFirmwareUpgradeStatu* evt = SOUI::sobj_cast<EventFirmwareUpgradeStatu>(e);
     if (!evt) return true;
     EnableControls(TRUE);
-    if (evt->m_nStatu == 1) {
-        if (m_pProgress) m_pProgress->SetValue(0);
-        if (!evt->m_strMessage.IsEmpty()) ShowMessage(evt->m_strMessage);
-        if (m_bClosePending) {
-            OnClose();
-            return true;
-        }
-        if (m_bDeviceChangesMissed) ResyncDevices();
-        // Show the real connection state now that the upgrade no longer holds the display.
-        UpdateConnectState();
-        StartConnectStateTimer();
-    } else {
+    const bool failed = evt->m_nStatu == 1;
+    if (failed && m_pProgress) m_pProgress->SetValue(0);
+    // The upgrade counts as running until its result has been shown: a close meanwhile waits
+    // for it, and the link is left alone.
+    if (!failed)
         ShowMessage(L"Firmware Upgrade Success");
+    else if (!evt->m_strMessage.IsEmpty())
+        ShowMessage(evt->m_strMessage);
+    m_bUpgradeStarted = false;
+    if (!failed || m_bClosePending) {
         OnClose();
+        return true;
     }
+    if (m_bDeviceChangesMissed) ResyncDevices();
+    // Show the real connection state now that the upgrade no longer holds the display.
+    UpdateConnectState();
+    StartConnectStateTimer();
     return true;
 }
 
@@ -255,16 +257,24 @@ void CUIEventHandler::OnBtnUpgrade()
 {
     if (m_pBtnUpgrade) m_pBtnUpgrade->EnableWindow(FALSE, TRUE);
     if (m_pProgress) m_pProgress->SetValue(0);
-    if (!theApp.m_controller.PostUpgradeTask() && !theApp.m_controller.IsUpgrading()) {
-        // Nothing was queued and no upgrade will report back: give the button back now.
-        DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "The upgrade was not queued");
-        UpdateConnectState();
+    if (IsUpgradeRunning()) return; // one upgrade at a time, its result included
+    if (theApp.m_controller.PostUpgradeTask()) {
+        m_bUpgradeStarted = true;
+        return;
     }
+    // Nothing was queued and no upgrade will report back: give the button back now.
+    DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "The upgrade was not queued");
+    UpdateConnectState();
+}
+
+bool CUIEventHandler::IsUpgradeRunning() const
+{
+    return m_bUpgradeStarted || theApp.m_controller.IsUpgrading();
 }
 
 void CUIEventHandler::OnClose()
 {
-    if (theApp.m_controller.IsUpgrading()) {
+    if (IsUpgradeRunning()) {
         // Closing now would cut the firmware transfer short; the window closes when it ends.
         if (!m_bClosePending) DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "Close deferred until the upgrade ends");
         m_bClosePending = true;
@@ -297,7 +307,10 @@ void CUIEventHandler::ShowTipMessage(const SOUI::SStringW& text)
 
 int CUIEventHandler::ShowMessage(const SOUI::SStringW& text)
 {
-    return static_cast<int>(SOUI::SMessageBox(nullptr, text, L"Prompt", MB_OK, g_dpiScale.m_nScale));
+    // Owned by the main window, which stays disabled while the box is up, whether or not the
+    // program is in the foreground.
+    HWND owner = m_hWnd && ::IsWindow(m_hWnd) ? m_hWnd : nullptr;
+    return static_cast<int>(SOUI::SMessageBox(owner, text, L"Prompt", MB_OK, g_dpiScale.m_nScale));
 }
 
 void CUIEventHandler::ShowMainMenu()
@@ -385,6 +398,10 @@ void CUIEventHandler::TearDownConnection()
 
 void CUIEventHandler::ResyncDevices()
 {
+    if (IsUpgradeRunning()) {
+        m_bDeviceChangesMissed = true; // the upgrade owns the link until its result is handled
+        return;
+    }
     m_bDeviceChangesMissed = false;
     CDeviceManager* manager = theApp.m_pDeviceManager;
     if (!manager) return;
@@ -396,11 +413,7 @@ LRESULT CUIEventHandler::OnPowerBroadcast(WPARAM wEvent, LPARAM)
 {
     if (wEvent != PBT_APMRESUMEAUTOMATIC) return 0;
     DebugTrace("\xD0\xDD\xC3\xDF\xBB\xBD\xD0\xD1"); // "resumed from sleep" in code page 936
-    if (theApp.m_controller.IsUpgrading()) {
-        m_bDeviceChangesMissed = true; // the upgrade thread owns the link until it ends
-        return TRUE;
-    }
-    ResyncDevices();
+    ResyncDevices(); // or later, when an upgrade holds the link
     return TRUE;
 }
 
@@ -416,7 +429,7 @@ void CUIEventHandler::OnDeviceChange(WPARAM nEventType, LPARAM dwData)
     const size_t maxChars = (hdr->dbch_size - nameOffset) / sizeof(wchar_t);
     SOUI::SStringW path(iface->dbcc_name, static_cast<int>(wcsnlen(iface->dbcc_name, maxChars)));
 
-    if (theApp.m_controller.IsUpgrading()) {
+    if (IsUpgradeRunning()) {
         // The device leaves and comes back while it switches to its boot loader; the upgrade
         // thread brings the link back itself. What came meanwhile is settled when it ends.
         m_bDeviceChangesMissed = true;
@@ -450,7 +463,11 @@ void CUIEventHandler::OnDeviceArrival(const wchar_t* path)
     if (!WaitWithMessagePump(2000)) return; // the program is quitting
     // Anything may have happened during the wait: the window closed, another arrival or the
     // upgrade connected a device, an upgrade started.
-    if (!IsMainWindowAlive() || m_bClosePending || theApp.m_controller.IsUpgrading()) return;
+    if (!IsMainWindowAlive() || m_bClosePending) return;
+    if (IsUpgradeRunning()) {
+        m_bDeviceChangesMissed = true; // settled when the upgrade's result has been handled
+        return;
+    }
     if (theApp.m_pDeviceManager->IsDeviceConnected()) return;
     theApp.m_pDeviceManager->ConnectDevice(arrived);
 }

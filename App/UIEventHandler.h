@@ -60,6 +60,10 @@ public:
     // Closes the main window, which ends the program. While an upgrade runs the close waits
     // until the upgrade has ended and its result has been shown.
     void OnClose();
+    // From the start of an upgrade by the start button until its status has been handled (its
+    // message box closed), and whenever the controller reports one running. The connection
+    // display stays frozen, a close waits, and the window neither connects nor disconnects.
+    bool IsUpgradeRunning() const;
     void SetProgress(int nValue);
     // Shows a short tip centred on the main window for the "ShowTime" of the settings.
     void ShowTipMessage(const SOUI::SStringW& text);
@@ -103,6 +107,7 @@ private:
     bool IsMainWindowAlive() const;
 
     BOOL m_bHandled;
-    bool m_bClosePending;      // a close came while an upgrade ran
+    bool m_bUpgradeStarted;      // the start button's upgrade has not had its status handled yet
+    bool m_bClosePending;        // a close came while an upgrade ran
     bool m_bDeviceChangesMissed; // arrivals or removals came while an upgrade ran
 };

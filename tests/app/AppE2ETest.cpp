@@ -188,6 +188,18 @@ TEST_F(AppE2E, CloseDuringTheUpgradeWaitsForItsEnd)
     ExpectPassed(RunScenario(L"close_during_upgrade"), "close_during_upgrade");
 }
 
+TEST_F(AppE2E, CloseAsTheUpgradeEndsStillShowsItsResult)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"close_as_upgrade_ends"), "close_as_upgrade_ends");
+}
+
+TEST_F(AppE2E, FailureBehindAnotherWindowKeepsTheMainWindowDisabledUnderItsBox)
+{
+    WriteConfig("[Config]\r\nLang = 1\r\n");
+    ExpectPassed(RunScenario(L"failure_in_background"), "failure_in_background");
+}
+
 TEST_F(AppE2E, LanguageSwitchChangesTheTextsAndIsSaved)
 {
     ExpectPassed(RunScenario(L"language_switch"), "language_switch");

@@ -18,6 +18,7 @@ namespace {
 const UINT WM_HOST_RUN = WM_APP + 1;
 const UINT WM_HOST_DEVICE = WM_APP + 2;
 const UINT WM_HOST_POST = WM_APP + 3;
+const UINT WM_HOST_MARK = WM_APP + 4;
 const wchar_t kHostClass[] = L"444A69AB-1105-4934-8711-1481CB19650C";
 const GUID kHidGuid = {0x4d1e55b2, 0xf16f, 0x11cf, {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
 
@@ -30,7 +31,7 @@ struct DeviceNote
 } // namespace
 
 CScenarioHost::CScenarioHost()
-    : m_hWnd(nullptr), m_dwUiThread(0), m_bStop(false), m_bProgramEnded(false)
+    : m_hWnd(nullptr), m_dwUiThread(0), m_nMarkPosted(0), m_nMarkSeen(0), m_bStop(false), m_bProgramEnded(false)
 {
 }
 
@@ -68,6 +69,10 @@ LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM l
         (*f)();
         return 0;
     }
+    if (msg == WM_HOST_MARK && self) {
+        self->m_nMarkSeen = static_cast<long>(lp);
+        return 0;
+    }
     if (msg == WM_HOST_DEVICE && self) {
         DeviceNote* note = reinterpret_cast<DeviceNote*>(lp);
         self->Broadcast(note->arrived, note->path);
@@ -77,7 +82,7 @@ LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM l
     return DefWindowProcW(hWnd, msg, wp, lp);
 }
 
-void CScenarioHost::OnUi(const std::function<void()>& f)
+void CScenarioHost::OnUi(const std::function<void()>& f, DWORD boundMs)
 {
     if (GetCurrentThreadId() == m_dwUiThread) {
         f();
@@ -85,7 +90,21 @@ void CScenarioHost::OnUi(const std::function<void()>& f)
     }
     if (m_bProgramEnded) return; // the UI thread no longer takes messages
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, 5000, &result);
+    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, boundMs, &result);
+}
+
+bool CScenarioHost::Flush(DWORD boundMs)
+{
+    // Posted messages are taken in the order they were posted, whichever window of the thread
+    // they are for: once the mark is handled, everything posted before it has been.
+    const long mark = ++m_nMarkPosted;
+    if (!PostMessageW(m_hWnd, WM_HOST_MARK, 0, mark)) return false;
+    const DWORD start = GetTickCount();
+    while (m_nMarkSeen.load() < mark) {
+        if (m_bProgramEnded || GetTickCount() - start >= boundMs) return false;
+        Sleep(10);
+    }
+    return true;
 }
 
 void CScenarioHost::PostUi(std::function<void()> f)
@@ -333,4 +352,30 @@ bool CScenarioHost::WriteResult(const std::wstring& path, const std::string& sce
     fprintf(f, "%s %s\n", m_failures.empty() ? "PASS" : "FAILED", scenario.c_str());
     fclose(f);
     return true;
+}
+
+// --- a window in front ---
+
+CForegroundWindow::CForegroundWindow() : m_hWnd(nullptr), m_dwThread(0)
+{
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    m_thread = std::thread([this, ready] {
+        m_dwThread = GetCurrentThreadId();
+        HWND h = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"Another program", WS_POPUP | WS_VISIBLE | WS_BORDER, 20, 20,
+                                 200, 120, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        if (h) SetForegroundWindow(h);
+        m_hWnd = h;
+        SetEvent(ready);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        if (h) DestroyWindow(h);
+    });
+    WaitForSingleObject(ready, 10000);
+    CloseHandle(ready);
+}
+
+CForegroundWindow::~CForegroundWindow()
+{
+    for (int i = 0; i < 100 && !PostThreadMessageW(m_dwThread, WM_QUIT, 0, 0); ++i) Sleep(10);
+    if (m_thread.joinable()) m_thread.join();
 }

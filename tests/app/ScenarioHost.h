@@ -26,9 +26,12 @@ public:
     // Creates the host's window on the calling (UI) thread and starts the device watcher.
     bool Attach();
     // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
-    void OnUi(const std::function<void()>& f);
+    // f must end within the bound.
+    void OnUi(const std::function<void()>& f, DWORD boundMs = 5000);
     // Queues f for the UI thread and returns at once: for code that opens a modal window.
     void PostUi(std::function<void()> f);
+    // Waits until the UI thread has handled every message posted to it before this call.
+    bool Flush(DWORD boundMs = 20000);
     // Polls pred (on the UI thread) every 50 ms until it holds or the bound passes.
     bool WaitFor(const std::function<bool()>& pred, DWORD boundMs);
     void Pause(DWORD ms) { Sleep(ms); }
@@ -76,6 +79,8 @@ private:
 
     HWND m_hWnd;
     DWORD m_dwUiThread;
+    std::atomic<long> m_nMarkPosted;
+    std::atomic<long> m_nMarkSeen;
     std::thread m_watcher;
     std::atomic<bool> m_bStop;
     std::atomic<bool> m_bProgramEnded;
@@ -83,4 +88,22 @@ private:
     std::vector<std::string> m_failures;
     std::vector<std::string> m_notes;
     std::vector<int> m_progress;
+};
+
+// A window of another thread brought to the foreground for as long as the object lives, so the
+// program under test is in the background.
+class CForegroundWindow
+{
+public:
+    CForegroundWindow();
+    ~CForegroundWindow();
+    CForegroundWindow(const CForegroundWindow&) = delete;
+    CForegroundWindow& operator=(const CForegroundWindow&) = delete;
+
+    HWND Handle() const { return m_hWnd; }
+
+private:
+    std::thread m_thread;
+    std::atomic<HWND> m_hWnd;
+    std::atomic<DWORD> m_dwThread;
 };

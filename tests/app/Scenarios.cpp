@@ -26,6 +26,10 @@ namespace {
 
 const DWORD kStartBound = 20000;
 const DWORD kUpgradeBound = 120000;
+// How long the program waits for an answer the scenario holds back (see PrepareScenario).
+const DWORD kHeldReplyWait = 60000;
+
+using Step = CSimUpgradeDevice::Step;
 
 std::string U8(const std::wstring& w)
 {
@@ -52,7 +56,10 @@ std::vector<uint8_t> PackageImage()
 
 bool WaitForWindow(CScenarioHost& host)
 {
-    const bool up = host.WaitFor([] { return theApp.m_pMainDlg != nullptr && theApp.m_pMainDlg->IsWindow(); }, kStartBound);
+    // Shown only once it has been initialised.
+    const bool up = host.WaitFor(
+        [] { return theApp.m_pMainDlg != nullptr && theApp.m_pMainDlg->IsWindow() && IsWindowVisible(theApp.m_pMainDlg->m_hWnd); },
+        kStartBound);
     host.Check(up, "the main window appears");
     return up;
 }
@@ -120,6 +127,19 @@ bool WaitForProgressAtLeast(CScenarioHost& host, int value, DWORD bound)
     return false;
 }
 
+// The upgrade's success box: its text, then OK, after which the program ends.
+void ExpectSuccessBoxThenEnd(CScenarioHost& host, const char* endsWhat)
+{
+    CScenarioHost::MessageBoxInfo box;
+    if (!host.WaitForMessageBox(&box, kUpgradeBound)) {
+        host.Check(false, "a message box reports the upgrade's end");
+        return;
+    }
+    CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
+    host.ClickMessageBoxButton(box.hWnd);
+    host.Check(WaitForProgramEnd(host, 15000), endsWhat);
+}
+
 void ExpectOfflineDisplay(CScenarioHost& host)
 {
     CHECK_EQ_TEXT(host, std::wstring(L"Offline"), host.Text(L"dev_connect_state"), "connection text");
@@ -133,7 +153,8 @@ void ExpectOfflineDisplay(CScenarioHost& host)
 void OfflineThenArrival(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
 {
     if (WaitForWindow(host)) {
-        host.Pause(300);
+        const HICON icon = reinterpret_cast<HICON>(SendMessageW(host.MainWindow(), WM_GETICON, ICON_BIG, 0));
+        host.Check(icon != nullptr, "the window has its big icon");
         ExpectOfflineDisplay(host);
         // "Offline" blinks: hidden and shown in turn every 1.5 s.
         bool seenShown = false, seenHidden = false;
@@ -167,7 +188,15 @@ void OfflineThenArrival(CScenarioHost& host, ScenarioDevices& devices, const Sce
         host.Pause(200);
         host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled after removal");
         host.Click(L"btn_close");
-        host.Check(WaitForProgramEnd(host, 15000), "the close button ends the program");
+        const bool ended = WaitForProgramEnd(host, 15000);
+        host.Check(ended, "the close button ends the program");
+        ICONINFO info = {};
+        const bool iconAlive = ended && icon && GetIconInfo(icon, &info);
+        if (iconAlive) {
+            DeleteObject(info.hbmColor);
+            DeleteObject(info.hbmMask);
+        }
+        host.Check(!iconAlive, "the window's icon is destroyed with it");
     }
     EndProgram(host);
 }
@@ -246,30 +275,107 @@ void RemovalDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const S
     EndProgram(host);
 }
 
+// Starts the upgrade with the boot loader holding back its answer at the step; true once the
+// upgrade stands there.
+bool StartUpgradeHeldAt(CScenarioHost& host, ScenarioDevices& devices, Step step, const char* what)
+{
+    devices.device->HoldAnswer(step);
+    host.Click(L"btn_upgrade");
+    const bool held = devices.device->WaitUntilHeld(kUpgradeBound);
+    host.Check(held, what);
+    return held;
+}
+
 void CloseDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
 {
     if (WaitForWindow(host) && WaitForConnected(host)) {
-        host.Click(L"btn_upgrade");
-        host.Check(WaitForProgressAtLeast(host, 20, kUpgradeBound), "the data frames are under way");
+        // The boot loader keeps its answer to a data frame back: the upgrade stands there.
         HWND main = host.MainWindow();
-        PostMessageW(main, UM_RESTART, 0, 0);
-        PostMessageW(main, WM_CLOSE, 0, 0);
-        host.Click(L"btn_close");
-        host.Pause(1500);
-        host.Check(IsWindow(main) && IsWindowVisible(main) && !host.ProgramEnded(),
-                   "the window stays while the upgrade runs (close and restart wait)");
-        const int before = MaxSeen(host.SeenProgress());
-        CScenarioHost::MessageBoxInfo box;
-        if (host.WaitForMessageBox(&box, kUpgradeBound)) {
-            host.Check(MaxSeen(host.SeenProgress()) > before, "the upgrade went on after the close");
-            CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
-            host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
-            host.ClickMessageBoxButton(box.hWnd);
-            host.Check(WaitForProgramEnd(host, 15000), "the deferred close ends the program");
-        } else {
-            host.Check(false, "a message box reports the upgrade's end");
+        if (StartUpgradeHeldAt(host, devices, Step::MiddleData, "the data frames are under way")) {
+            PostMessageW(main, UM_RESTART, 0, 0);
+            PostMessageW(main, WM_CLOSE, 0, 0);
+            host.Click(L"btn_close");
+            host.Check(host.Flush(), "the window has handled the restart and the closes");
+            bool pending = false;
+            host.OnUi([&] { pending = theApp.m_pMainDlg && theApp.m_pMainDlg->Handler().IsClosePending(); });
+            host.Check(IsWindow(main) && IsWindowVisible(main) && !host.ProgramEnded(),
+                       "the window stays while the upgrade runs (close and restart wait)");
+            host.Check(pending, "the close waits for the upgrade's end");
+            host.Check(devices.device->IsHeld(), "the upgrade still stood at the held frame");
         }
+        const int before = MaxSeen(host.SeenProgress());
+        devices.device->ReleaseAnswer();
+        ExpectSuccessBoxThenEnd(host, "the deferred close ends the program");
+        host.Check(MaxSeen(host.SeenProgress()) > before, "the upgrade went on after the close");
+        host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
         host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
+    }
+    devices.device->ReleaseAnswer();
+    EndProgram(host);
+}
+
+// A close in the moment between the end of the run and the window hearing its result: the
+// controller has cleared its flag, the status is still on its way.
+void CloseAsTheUpgradeEnds(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        StartUpgradeHeldAt(host, devices, Step::LastData, "the last data frame has gone out");
+        HWND main = host.MainWindow();
+        bool ended = false, alive = false;
+        // On the UI thread, so the status cannot be delivered before the close is handled.
+        host.OnUi(
+            [&] {
+                devices.device->ReleaseAnswer();
+                const DWORD start = GetTickCount();
+                while (theApp.m_controller.IsUpgrading() && GetTickCount() - start < kUpgradeBound / 2) Sleep(5);
+                ended = !theApp.m_controller.IsUpgrading();
+                SendMessageW(main, WM_CLOSE, 0, 0);
+                alive = IsWindow(main) != FALSE;
+            },
+            kUpgradeBound);
+        host.Check(ended, "the run has ended");
+        host.Check(alive, "the window stays until the upgrade's result has been shown");
+        ExpectSuccessBoxThenEnd(host, "the deferred close ends the program");
+        host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
+    }
+    devices.device->ReleaseAnswer();
+    EndProgram(host);
+}
+
+// The run fails after the switch to the boot loader while another program is in front: the
+// result box still belongs to the main window, which stays disabled under it, and a second run
+// started after the box has gone succeeds.
+void FailureInTheBackground(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        HWND main = host.MainWindow();
+        {
+            CForegroundWindow other;
+            HWND active = nullptr;
+            host.OnUi([&] { active = GetActiveWindow(); });
+            host.Check(active != main, "another window is in front of the program");
+            host.Click(L"btn_upgrade");
+            CScenarioHost::MessageBoxInfo box;
+            if (host.WaitForMessageBox(&box, kUpgradeBound)) {
+                CHECK_EQ_TEXT(host, std::wstring(L"Checksum error"), box.text, "failure text");
+                host.Check(GetWindow(box.hWnd, GW_OWNER) == main, "the main window owns the box");
+                host.Check(!IsWindowEnabled(main), "the main window is disabled while the box is up");
+                host.ClickMessageBoxButton(box.hWnd);
+                host.Check(host.WaitFor([&] { return IsWindowEnabled(main) != FALSE && !host.FindMessageBox().hWnd; }, 10000),
+                           "the main window is enabled again once the box has gone");
+            } else {
+                host.Check(false, "a message box reports the failure");
+            }
+        }
+        devices.device->ClearFault();
+        host.Check(WaitForConnected(host, 15000), "the boot loader shows as connected");
+        host.Check(host.WaitFor([] {
+            SOUI::SWindow* b = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(L"btn_upgrade") : nullptr;
+            return b && !b->IsDisabled(TRUE);
+        }, 5000), "the start button comes back");
+        host.Click(L"btn_upgrade");
+        ExpectSuccessBoxThenEnd(host, "the program closes after the second run's success message");
+        host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
     }
     EndProgram(host);
 }
@@ -612,6 +718,8 @@ const std::map<std::wstring, ScenarioFn>& Table()
         {L"upgrade_failure", &UpgradeFailure},
         {L"removal_during_upgrade", &RemovalDuringUpgrade},
         {L"close_during_upgrade", &CloseDuringUpgrade},
+        {L"close_as_upgrade_ends", &CloseAsTheUpgradeEnds},
+        {L"failure_in_background", &FailureInTheBackground},
         {L"idle", &Idle},
         {L"language_switch", &LanguageSwitch},
         {L"defaults", &Defaults},
@@ -641,16 +749,20 @@ void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
         devices.other.reset(new CSimDevice(unopenable));
         return;
     }
-    if (name == L"upgrade_failure") {
-        devices.device.reset(new CSimUpgradeDevice());
+    devices.device.reset(new CSimUpgradeDevice());
+    if (name == L"upgrade_failure" || name == L"failure_in_background") {
         CSimUpgradeDevice::Fault fault;
-        fault.step = CSimUpgradeDevice::Step::Header;
+        fault.step = name == L"upgrade_failure" ? Step::Header : Step::FirstData;
         fault.kind = CSimUpgradeDevice::FaultKind::WrongReply;
         fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
         devices.device->SetFault(fault);
-        return;
     }
-    devices.device.reset(new CSimUpgradeDevice());
+    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends") {
+        // The scenario holds an answer back for as long as it needs: the program waits for it.
+        CAudioEffController::Waits waits;
+        waits.dwReply = kHeldReplyWait;
+        theApp.m_controller.SetWaits(waits);
+    }
 }
 
 EntryState ReadEntryState()

@@ -24,6 +24,9 @@ public:
     }
 };
 
+// In s_keys: a mouse move to the popup where the pointer stands.
+const UINT kStillPointer = 0;
+
 struct Driver
 {
     static SMenuEx* s_menu;
@@ -47,7 +50,18 @@ struct Driver
             PostMessageW(popup, WM_LBUTTONUP, 0, pt);
             return;
         }
-        for (UINT k : s_keys) PostMessageW(popup, WM_KEYDOWN, k, 0);
+        for (UINT k : s_keys)
+        {
+            if (k != kStillPointer)
+            {
+                PostMessageW(popup, WM_KEYDOWN, k, 0);
+                continue;
+            }
+            POINT at;
+            GetCursorPos(&at);
+            ScreenToClient(popup, &at);
+            PostMessageW(popup, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
+        }
     }
 };
 SMenuEx* Driver::s_menu;
@@ -58,11 +72,11 @@ SIZE Driver::s_popupSize;
 class MenuTest : public UiFixture
 {
 protected:
-    UINT Run(SMenuEx& menu, UINT flags, HWND owner, int scale)
+    UINT Run(SMenuEx& menu, UINT flags, HWND owner, int scale, POINT at = POINT{100, 100})
     {
         Driver::s_menu = &menu;
         UINT_PTR t = SetTimer(nullptr, 0, 30, Driver::OnTimer);
-        UINT r = menu.TrackPopupMenu(flags, 100, 100, owner, scale);
+        UINT r = menu.TrackPopupMenu(flags, at.x, at.y, owner, scale);
         KillTimer(nullptr, t);
         return r;
     }
@@ -95,6 +109,23 @@ TEST_F(MenuTest, KeysChooseASubMenuItemAndTheOwnerGetsItsCommand)
     Run(menu, 0, owner.m_hWnd, 100);
     ASSERT_EQ(2u, owner.commands.size());
     EXPECT_EQ(MAKEWPARAM(0xFFFF, 0), owner.commands[1]);
+    owner.DestroyWindow();
+}
+
+TEST_F(MenuTest, AMouseMoveWhereThePointerStandsLeavesTheKeysChoice)
+{
+    // The menu opens at the pointer, as the program opens it. A move at the pointer's place
+    // (sent when a window appears under a still pointer) lands on no item; it must not close the
+    // sub-menu the keys opened. The escapes end the menu should the choice have been lost.
+    CommandHost owner;
+    owner.Create(nullptr, 0, 0, 50, 50);
+    SMenuEx menu;
+    ASSERT_TRUE(menu.LoadMenu(L"smenu:menu_test"));
+    POINT pointer;
+    ASSERT_TRUE(GetCursorPos(&pointer));
+    Driver::s_clickItem = -1;
+    Driver::s_keys = {VK_DOWN, VK_RIGHT, VK_DOWN, kStillPointer, VK_RETURN, VK_ESCAPE, VK_ESCAPE};
+    EXPECT_EQ(32u, Run(menu, TPM_RETURNCMD, owner.m_hWnd, 100, pointer));
     owner.DestroyWindow();
 }
 

@@ -156,8 +156,27 @@ public:
         m_pRoot->m_bExit = TRUE;
     }
 
-    void OnMouseMove(UINT, POINT pt) override { SetHover(ItemAt(pt)); }
-    void OnMouseHover(UINT nFlags, POINT pt) override { SetHover(ItemAt(pt)); }
+    void OnMouseMove(UINT, POINT pt) override
+    {
+        if (PointerMoved(pt)) SetHover(ItemAt(pt));
+    }
+    void OnMouseHover(UINT, POINT pt) override
+    {
+        if (PointerMoved(pt)) SetHover(ItemAt(pt));
+    }
+
+    // A mouse message where the pointer already was (the system sends one when a window appears
+    // under a pointer that stands still) is no choice of the user's: it leaves the highlight, and
+    // an open sub-menu, as the keys set them.
+    bool PointerMoved(POINT pt)
+    {
+        POINT screen = pt;
+        ::ClientToScreen(m_hWnd, &screen);
+        POINT& last = m_pRoot->m_ptPointer;
+        if (screen.x == last.x && screen.y == last.y) return false;
+        last = screen;
+        return true;
+    }
     void OnMouseLeave() override
     {
         if (!m_pMenu->m_pOpenSub) SetHover(-1);
@@ -245,7 +264,7 @@ HRESULT SMenuExItem::SetAttribute(const SStringW& name, const SStringW& value, B
 
 SMenuEx::SMenuEx()
     : m_look(std::make_shared<Look>()), m_pParentMenu(nullptr), m_pWnd(nullptr), m_pOpenSub(nullptr), m_bExit(FALSE),
-      m_nChosen(0), m_nScale(100), m_hOwner(nullptr)
+      m_nChosen(0), m_nScale(100), m_hOwner(nullptr), m_ptPointer{0, 0}
 {
 }
 
@@ -364,6 +383,7 @@ UINT SMenuEx::TrackPopupMenu(UINT uFlags, int x, int y, HWND hOwner, int nScale)
     m_nChosen = 0;
     m_nScale = nScale < 100 ? 100 : nScale;
     m_hOwner = hOwner;
+    if (!GetCursorPos(&m_ptPointer)) m_ptPointer = POINT{x, y};
     m_pWnd = new SMenuExWnd(this, this);
     m_pWnd->Open(hOwner, x, y, m_nScale, nullptr);
     // The deepest open level takes the keys.

@@ -92,6 +92,7 @@ private:
     int m_nChosen;
     int m_nScale;
     HWND m_hOwner;
+    POINT m_ptPointer; // where the pointer last was, in screen coordinates
 };
 
 } // namespace SOUI

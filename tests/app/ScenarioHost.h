@@ -27,14 +27,13 @@ public:
     bool Attach();
     // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
     // f must end within the bound.
-    void OnUi(const std::function<void()>& f, DWORD boundMs = 5000);
+    void OnUi(const std::function<void()>& f, DWORD boundMs = 30000);
     // Queues f for the UI thread and returns at once: for code that opens a modal window.
     void PostUi(std::function<void()> f);
     // Waits until the UI thread has handled every message posted to it before this call.
     bool Flush(DWORD boundMs = 20000);
     // Polls pred (on the UI thread) every 50 ms until it holds or the bound passes.
     bool WaitFor(const std::function<bool()>& pred, DWORD boundMs);
-    void Pause(DWORD ms) { Sleep(ms); }
 
     // --- the main window (UI-thread reads through OnUi) ---
     HWND MainWindow();

@@ -26,6 +26,8 @@ namespace {
 
 const DWORD kStartBound = 20000;
 const DWORD kUpgradeBound = 120000;
+// How long the window may take for something it does at once; only a failure waits that long.
+const DWORD kReactBound = 30000;
 // How long the program waits for an answer the scenario holds back (see PrepareScenario).
 const DWORD kHeldReplyWait = 60000;
 
@@ -137,7 +139,18 @@ void ExpectSuccessBoxThenEnd(CScenarioHost& host, const char* endsWhat)
     }
     CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
     host.ClickMessageBoxButton(box.hWnd);
-    host.Check(WaitForProgramEnd(host, 15000), endsWhat);
+    host.Check(WaitForProgramEnd(host, kReactBound), endsWhat);
+}
+
+// Starts the upgrade with the boot loader holding back its answer at the step; true once the
+// upgrade stands there.
+bool StartUpgradeHeldAt(CScenarioHost& host, ScenarioDevices& devices, Step step, const char* what)
+{
+    devices.device->HoldAnswer(step);
+    host.Click(L"btn_upgrade");
+    const bool held = devices.device->WaitUntilHeld(kUpgradeBound);
+    host.Check(held, what);
+    return held;
 }
 
 void ExpectOfflineDisplay(CScenarioHost& host)
@@ -158,10 +171,12 @@ void OfflineThenArrival(CScenarioHost& host, ScenarioDevices& devices, const Sce
         ExpectOfflineDisplay(host);
         // "Offline" blinks: hidden and shown in turn every 1.5 s.
         bool seenShown = false, seenHidden = false;
-        for (int i = 0; i < 45 && !(seenShown && seenHidden); ++i) {
-            (host.IsVisible(L"dev_connect_state") ? seenShown : seenHidden) = true;
-            host.Pause(100);
-        }
+        host.WaitFor(
+            [&] {
+                (host.IsVisible(L"dev_connect_state") ? seenShown : seenHidden) = true;
+                return seenShown && seenHidden;
+            },
+            kReactBound);
         host.Check(seenShown && seenHidden, "\"Offline\" blinks");
         std::wstring version;
         host.OnUi([&] { version = theApp.m_controller.GetFirmwareVersionText().c_str(); });
@@ -183,12 +198,11 @@ void OfflineThenArrival(CScenarioHost& host, ScenarioDevices& devices, const Sce
         }
         // ... and pulled out again.
         devices.device->Device().Unplug();
-        host.Check(WaitForText(host, L"dev_connect_state", L"Offline", 10000), "removal shows \"Offline\" again");
-        host.Check(host.WaitFor([] { return !theApp.m_controller.IsDeviceConnected(); }, 10000), "removal closes the device");
-        host.Pause(200);
+        host.Check(WaitForText(host, L"dev_connect_state", L"Offline", kReactBound), "removal shows \"Offline\" again");
+        host.Check(host.WaitFor([] { return !theApp.m_controller.IsDeviceConnected(); }, kReactBound), "removal closes the device");
         host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled after removal");
         host.Click(L"btn_close");
-        const bool ended = WaitForProgramEnd(host, 15000);
+        const bool ended = WaitForProgramEnd(host, kReactBound);
         host.Check(ended, "the close button ends the program");
         ICONINFO info = {};
         const bool iconAlive = ended && icon && GetIconInfo(icon, &info);
@@ -205,7 +219,7 @@ void UpgradeSuccess(CScenarioHost& host, ScenarioDevices& devices, const Scenari
 {
     if (WaitForWindow(host) && WaitForConnected(host)) {
         host.Click(L"btn_upgrade");
-        host.Check(host.WaitFor([] { return theApp.m_controller.IsUpgrading() != FALSE; }, 5000), "the upgrade starts");
+        host.Check(host.WaitFor([] { return theApp.m_controller.IsUpgrading() != FALSE; }, kReactBound), "the upgrade starts");
         host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled during the upgrade");
         CScenarioHost::MessageBoxInfo box;
         if (host.WaitForMessageBox(&box, kUpgradeBound)) {
@@ -218,7 +232,7 @@ void UpgradeSuccess(CScenarioHost& host, ScenarioDevices& devices, const Scenari
             host.Check(rising && seen.size() >= 4, "the progress bar rises step by step to 100");
             host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
             host.ClickMessageBoxButton(box.hWnd);
-            host.Check(WaitForProgramEnd(host, 15000), "the program closes after the success message");
+            host.Check(WaitForProgramEnd(host, kReactBound), "the program closes after the success message");
         } else {
             host.Check(false, "a message box reports the upgrade's end");
         }
@@ -237,14 +251,14 @@ void UpgradeFailure(CScenarioHost& host, ScenarioDevices& devices, const Scenari
             CHECK_EQ_TEXT(host, std::wstring(L"Prompt"), box.title, "message box title");
             CHECK_EQ_TEXT(host, std::wstring(L"Checksum error"), box.text, "failure text");
             host.ClickMessageBoxButton(box.hWnd);
-            host.Check(host.WaitFor([] { return !theApp.m_controller.IsUpgrading(); }, 10000), "the upgrade has ended");
+            host.Check(host.WaitFor([] { return !theApp.m_controller.IsUpgrading(); }, kReactBound), "the upgrade has ended");
             host.Check(!host.ProgramEnded(), "the program keeps running after a failure");
             host.Check(host.Progress() == 0, "the progress bar is back at 0");
-            host.Check(WaitForConnected(host, 15000), "the device shows as connected again");
+            host.Check(WaitForConnected(host, kReactBound), "the device shows as connected again");
             host.Check(host.WaitFor([] {
                 SOUI::SWindow* b = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(L"btn_upgrade") : nullptr;
                 return b && !b->IsDisabled(TRUE);
-            }, 5000), "the start button comes back");
+            }, kReactBound), "the start button comes back");
         } else {
             host.Check(false, "a message box reports the failure");
         }
@@ -256,16 +270,18 @@ void UpgradeFailure(CScenarioHost& host, ScenarioDevices& devices, const Scenari
 void RemovalDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
 {
     if (WaitForWindow(host) && WaitForConnected(host)) {
-        host.Click(L"btn_upgrade");
-        host.Check(WaitForProgressAtLeast(host, 30, kUpgradeBound), "the data frames are under way");
+        // Pulled while a data frame waits for its answer: whether the program has stopped
+        // waiting by then or not, the image cannot be complete.
+        StartUpgradeHeldAt(host, devices, Step::MiddleData, "the data frames are under way");
         devices.device->Device().Unplug();
+        devices.device->ReleaseAnswer();
         CScenarioHost::MessageBoxInfo box;
         if (host.WaitForMessageBox(&box, kUpgradeBound)) {
             host.Check(box.text != L"Firmware Upgrade Success", "no success is reported for a pulled cable");
             host.Check(!box.text.empty(), "the failure has a text");
             host.Note("failure text: " + U8(box.text));
             host.ClickMessageBoxButton(box.hWnd);
-            host.Check(WaitForText(host, L"dev_connect_state", L"Offline", 15000), "the window shows \"Offline\"");
+            host.Check(WaitForText(host, L"dev_connect_state", L"Offline", kReactBound), "the window shows \"Offline\"");
             host.Check(!host.ProgramEnded(), "the program keeps running");
         } else {
             host.Check(false, "a message box reports the failure");
@@ -273,17 +289,6 @@ void RemovalDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const S
         host.Check(!devices.device->ImageComplete(), "no image was completed");
     }
     EndProgram(host);
-}
-
-// Starts the upgrade with the boot loader holding back its answer at the step; true once the
-// upgrade stands there.
-bool StartUpgradeHeldAt(CScenarioHost& host, ScenarioDevices& devices, Step step, const char* what)
-{
-    devices.device->HoldAnswer(step);
-    host.Click(L"btn_upgrade");
-    const bool held = devices.device->WaitUntilHeld(kUpgradeBound);
-    host.Check(held, what);
-    return held;
 }
 
 void CloseDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
@@ -361,18 +366,18 @@ void FailureInTheBackground(CScenarioHost& host, ScenarioDevices& devices, const
                 host.Check(GetWindow(box.hWnd, GW_OWNER) == main, "the main window owns the box");
                 host.Check(!IsWindowEnabled(main), "the main window is disabled while the box is up");
                 host.ClickMessageBoxButton(box.hWnd);
-                host.Check(host.WaitFor([&] { return IsWindowEnabled(main) != FALSE && !host.FindMessageBox().hWnd; }, 10000),
+                host.Check(host.WaitFor([&] { return IsWindowEnabled(main) != FALSE && !host.FindMessageBox().hWnd; }, kReactBound),
                            "the main window is enabled again once the box has gone");
             } else {
                 host.Check(false, "a message box reports the failure");
             }
         }
         devices.device->ClearFault();
-        host.Check(WaitForConnected(host, 15000), "the boot loader shows as connected");
+        host.Check(WaitForConnected(host, kReactBound), "the boot loader shows as connected");
         host.Check(host.WaitFor([] {
             SOUI::SWindow* b = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(L"btn_upgrade") : nullptr;
             return b && !b->IsDisabled(TRUE);
-        }, 5000), "the start button comes back");
+        }, kReactBound), "the start button comes back");
         host.Click(L"btn_upgrade");
         ExpectSuccessBoxThenEnd(host, "the program closes after the second run's success message");
         host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
@@ -443,7 +448,8 @@ void ChooseLanguage(CScenarioHost& host, int id)
 {
     host.Click(L"btn_menu");
     HWND popup = nullptr;
-    for (int i = 0; i < 50 && !popup; ++i) {
+    const DWORD start = GetTickCount();
+    while (!popup && GetTickCount() - start < kReactBound) {
         Sleep(100);
         popup = FindPopupMenu(host);
     }
@@ -453,7 +459,7 @@ void ChooseLanguage(CScenarioHost& host, int id)
     Key(popup, VK_RIGHT); // its sub-menu, first item highlighted
     if (id == ID_MENU_LANG_ENG) Key(popup, VK_DOWN);
     Key(popup, VK_RETURN);
-    host.Check(host.WaitFor([&] { return !IsWindowVisible(popup); }, 5000), "the menu closes after the choice");
+    host.Check(host.WaitFor([&] { return !IsWindowVisible(popup); }, kReactBound), "the menu closes after the choice");
 }
 
 void LanguageSwitch(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
@@ -461,18 +467,18 @@ void LanguageSwitch(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions
     if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
         ExpectTexts(host, false);
         ChooseLanguage(host, ID_MENU_LANG_ENG);
-        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", 5000), "the texts turn English");
+        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", kReactBound), "the texts turn English");
         ExpectTexts(host, true);
         const std::string english = "\xEF\xBB\xBF[Config]\r\nLang = 1\r\n";
         host.Check(SettingsBytes() == english, "config.ini holds Lang = 1");
         ChooseLanguage(host, ID_MENU_LANG_CHS);
-        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", 5000), "the texts turn Chinese again");
+        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", kReactBound), "the texts turn Chinese again");
         ExpectTexts(host, false);
         host.Check(SettingsBytes() == "\xEF\xBB\xBF[Config]\r\nLang = 0\r\n", "config.ini holds Lang = 0");
         // An accelerator-style command or another id changes nothing.
         PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 1), 0);
         PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(65535, 0), 0);
-        host.Pause(500);
+        host.Check(host.Flush(), "the window has handled the commands");
         ExpectTexts(host, false);
     }
     EndProgram(host);
@@ -524,6 +530,7 @@ void SettingsHeldAtStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOp
 
 void Screenshots(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& options)
 {
+    SetCursorPos(0, 0); // away from where the window appears: no control may show its hover look
     if (WaitForWindow(host) && WaitForConnected(host)) {
         int lang = 0;
         host.OnUi([&] { lang = theApp.m_nLang; });
@@ -535,7 +542,7 @@ void Screenshots(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& o
                 RECT suggested = {0, 0, 10, 10};
                 SendMessageW(main, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
             }
-            host.Pause(1500);
+            host.Check(host.Flush(), "the window has drawn itself"); // its repaint is a posted message
             const std::wstring file = options.outDir + L"\\main_" + tag + L"_" + std::to_wstring(scale) + L".png";
             CheckMainWindowShot(host, scale, lang != 0, file);
         }

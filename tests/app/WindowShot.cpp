@@ -87,8 +87,6 @@ std::string Hex(DWORD v)
 
 void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std::wstring& file)
 {
-    SetCursorPos(0, 0); // no control may show its hover look
-    host.Pause(300);
     HWND main = host.MainWindow();
     RECT wnd = {};
     GetWindowRect(main, &wnd);

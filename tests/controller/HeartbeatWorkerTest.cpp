@@ -34,12 +34,13 @@ TEST(HeartbeatWorker, StopInterruptsTheWaitAndJoinsPromptly)
 {
     CHeartbeatWorker worker;
     worker.Start();
-    Sleep(450); // let it make passes; the stop then interrupts its wait
+    // Let it make a pass; the stop then interrupts its next wait.
+    for (DWORD waited = 0; worker.Passes() < 1 && waited < 30000; waited += 10) Sleep(10);
+    ASSERT_GE(worker.Passes(), 1u);
     DWORD t0 = GetTickCount();
     EXPECT_TRUE(worker.Stop());
     DWORD took = GetTickCount() - t0;
     EXPECT_LT(took, 2000u); // generous bound: it must not wait out a full period repeatedly
-    EXPECT_GE(worker.Passes(), 1u);
 }
 
 TEST(HeartbeatWorker, RestartAfterStopCreatesAFreshThread)

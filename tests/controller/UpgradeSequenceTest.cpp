@@ -27,6 +27,15 @@ std::vector<SimData> ReportsOf(const uint8_t* frame, size_t length)
     return reports;
 }
 
+// A restart wait far longer than any test waits: a cancel that did not end it would show.
+CAudioEffController::Waits LongRestartWaits()
+{
+    CAudioEffController::Waits waits = CUpgradeHarness::ShortWaits();
+    waits.dwRestartStep = 20000;
+    return waits;
+}
+const DWORD kFarLessThanTheRestartWait = 15000;
+
 void Append(std::vector<SimData>& to, const std::vector<SimData>& more)
 {
     to.insert(to.end(), more.begin(), more.end());
@@ -123,9 +132,10 @@ TEST(UpgradeSequence, RestartedDeviceConnectedByTheWindowIsKeptAndUsed)
 {
     // The window's own handling, played by this thread: on removal it takes the link down and
     // closes the device; on arrival it connects the restarted device while nothing is connected.
+    // It acts within the product's restart wait, as the window does.
     CUpgradeHarness h;
     CAudioEffController::Waits waits = CUpgradeHarness::ShortWaits();
-    waits.dwRestartStep = 400; // time for the window to act while the controller waits
+    waits.dwRestartStep = CAudioEffController::Waits().dwRestartStep;
     h.Controller().SetWaits(waits);
     std::wstring before = h.Device().Path();
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
@@ -207,33 +217,34 @@ TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
 TEST(UpgradeControl, ShutdownDuringTheRestartWaitEndsPromptlyWithAFailure)
 {
     CUpgradeHarness h;
-    CAudioEffController::Waits productWaits; // the real 3 x 1.5 s restart wait
-    h.Controller().SetWaits(productWaits);
+    h.Controller().SetWaits(LongRestartWaits());
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
-    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 3; }, 10000));
+    // Switched: the controller waits for the restart.
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().Switches() >= 1; }, 30000));
     DWORD t0 = GetTickCount();
     h.Controller().Shutdown();
-    EXPECT_LT(GetTickCount() - t0, 1500u); // far less than the remaining restart wait
+    EXPECT_LT(GetTickCount() - t0, kFarLessThanTheRestartWait);
     EXPECT_FALSE(h.Controller().IsUpgrading());
     EXPECT_FALSE(h.Controller().PostUpgradeTask()); // refused after shutdown
     h.PumpFor(100);
     ASSERT_EQ(1u, h.Statuses().size());
     EXPECT_EQ(1, h.Statuses()[0].first);
     EXPECT_EQ(kFailed, h.Statuses()[0].second);
+    EXPECT_EQ(0u, h.Device().FramesReceived()); // nothing went to the boot loader after the cancel
     h.TearDown(); // device manager and notify centre go after the upgrade thread has ended
 }
 
 TEST(UpgradeControl, ShutdownDuringTheDataFramesStopsSending)
 {
-    CSimUpgradeDevice::Config config;
-    config.pacing = CSimUpgradeDevice::Config::Pacing::Bus; // slow enough to catch it in the middle
-    CUpgradeHarness h(config);
+    CUpgradeHarness h;
+    h.Device().HoldAnswer(Step::MiddleData); // the upgrade stands in the middle of the data
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
-    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 20; }, 20000));
-    h.Controller().Shutdown();
+    ASSERT_TRUE(h.Device().WaitUntilHeld(30000));
     size_t received = h.Device().Device().ReceivedCount();
+    h.Controller().Shutdown(); // returns once the upgrade thread has ended
+    h.Device().ReleaseAnswer();
     h.PumpFor(200);
-    EXPECT_LE(h.Device().Device().ReceivedCount(), received + 1);
+    EXPECT_EQ(received, h.Device().Device().ReceivedCount());
     ASSERT_EQ(1u, h.Statuses().size());
     EXPECT_EQ(1, h.Statuses()[0].first);
     EXPECT_FALSE(h.Device().ImageComplete());
@@ -242,16 +253,20 @@ TEST(UpgradeControl, ShutdownDuringTheDataFramesStopsSending)
 TEST(UpgradeControl, DestroyingTheControllerDuringAnUpgradeCancelsItPromptly)
 {
     CUpgradeHarness h;
-    DWORD t0 = GetTickCount();
+    DWORD t0 = 0;
     {
-        CAudioEffController controller; // the product's waits
+        CAudioEffController controller;
+        controller.SetWaits(LongRestartWaits());
         controller.SetDeviceManager(&h.Manager());
         EXPECT_TRUE(controller.PostUpgradeTask());
-        Sleep(50);
-    } // cancelled or dropped; the frames are freed only after the upgrade thread has ended
-    EXPECT_LT(GetTickCount() - t0, 3000u);
+        // Switched: the controller waits for the restart.
+        EXPECT_TRUE(h.PumpUntil([&] { return h.Device().Switches() >= 1; }, 30000));
+        t0 = GetTickCount();
+    } // cancelled; the frames are freed only after the upgrade thread has ended
+    EXPECT_LT(GetTickCount() - t0, kFarLessThanTheRestartWait);
     h.PumpFor(100);
     EXPECT_FALSE(h.Device().ImageComplete());
+    EXPECT_EQ(0u, h.Device().FramesReceived()); // nothing went to the boot loader after the cancel
 }
 
 TEST(UpgradeControl, TwoDevicesOnlyEverReportWhatReallyHappened)

@@ -185,8 +185,8 @@ TEST_F(DeviceManagerTest, ASenderKeepsTheObjectThroughADisconnection)
         return protocol->SendAndReceive(kRequest, reply, 3, 1000);
     });
     protocol.reset();
-    Sleep(100);
-    m_manager->DisconnectDevice(); // while the sender waits for its reply
+    ASSERT_TRUE(m_sim.WaitForReceived(1, 30000)); // the sender has written: it waits for its reply
+    m_manager->DisconnectDevice();
     ASSERT_EQ(std::future_status::ready, send.wait_for(std::chrono::seconds(10)));
     EXPECT_FALSE(send.get());
     EXPECT_TRUE(watch.expired()); // gone once the sender let go

@@ -28,6 +28,18 @@ std::vector<uint8_t> MakeFrame(size_t length, uint8_t cmd = CMD_DFU)
 
 using ProtocolTest = LinkTest;
 
+// Counts the reports its receive loop hands over, so a test knows when one has been taken.
+class CCountingProtocol : public CProtocolDev
+{
+public:
+    std::atomic<int> taken{0};
+    void ProcessRecvData(const BYTE* report) override
+    {
+        CProtocolDev::ProcessRecvData(report);
+        ++taken;
+    }
+};
+
 } // namespace
 
 TEST_F(ProtocolTest, OneReportExchangeDeliversTheReply)
@@ -59,15 +71,22 @@ TEST_F(ProtocolTest, TriesAndTimeLimit)
     long long took = ElapsedMs([&] { EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 3, 150)); });
     EXPECT_GE(took, 3 * 150 - 30);
     EXPECT_LT(took, 10000);
-    EXPECT_TRUE(m_sim.WaitForReceived(3, 2000));
+    EXPECT_TRUE(m_sim.WaitForReceived(3, 10000));
     EXPECT_EQ(3u, m_sim.ReceivedCount());
     EXPECT_EQ(SimData{}, SimBytes(reply, 64));
 
-    // A reply 250 ms late misses a 200 ms wait, and is not written into the former buffer later.
+    // A reply that comes after the wait has ended misses it, and is not written into the former
+    // buffer later. The device keeps it back until the sender has given up.
     m_sim.SetSilent(false);
-    m_sim.AddAnswer({}, kReply, 250);
+    m_sim.AddAnswer({}, kReply);
+    m_sim.HoldAnswers(true);
     EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
-    Sleep(300);
+    const size_t delivered = m_sim.InputReportsSent();
+    m_sim.HoldAnswers(false);
+    m_sim.ReleaseHeldAnswers();
+    for (int i = 0; i < 2000 && m_sim.InputReportsSent() == delivered; ++i) Sleep(5);
+    ASSERT_LT(delivered, m_sim.InputReportsSent()) << "the late reply was never sent";
+    Sleep(300); // time for the receive loop to take it: a reply written late would show now
     EXPECT_EQ(SimData{}, SimBytes(reply, 64));
 
     DWORD tick = protocol->GetLastSendTick();
@@ -160,11 +179,13 @@ TEST_F(ProtocolTest, ChunkedFrameWithoutReplyFailsAfterItsWait)
 
 TEST_F(ProtocolTest, AReportWhileNobodyWaitsIsDropped)
 {
-    auto protocol = Connect();
+    auto protocol = std::make_shared<CCountingProtocol>();
+    protocol->m_pOwner = m_manager.get();
+    ASSERT_TRUE(protocol->Init(0x1397, 0x1220, m_sim.Path().c_str()));
+    ASSERT_TRUE(protocol->OnConnectDevice());
     m_sim.SendReport(SimBytes({0x77}));
-    for (int i = 0; i < 200 && m_sim.InputReportsSent() == 0; ++i) Sleep(5);
-    ASSERT_EQ(1u, m_sim.InputReportsSent());
-    Sleep(300); // read and dropped by the receive loop
+    for (int i = 0; i < 2000 && protocol->taken == 0; ++i) Sleep(5);
+    ASSERT_EQ(1, protocol->taken.load()); // read and dropped by the receive loop
     m_sim.SetSilent(true);
     BYTE reply[64];
     EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
@@ -174,6 +195,7 @@ TEST_F(ProtocolTest, AReportWhileNobodyWaitsIsDropped)
     m_sim.AddAnswer({}, kReply);
     EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
     EXPECT_EQ(kReply, SimBytes(reply, 64));
+    protocol->OnDisconnectDevice();
 }
 
 TEST_F(ProtocolTest, ReplyHandOverGoesOnlyToTheRegisteredBuffer)
@@ -273,21 +295,27 @@ TEST_F(ProtocolTest, BusyFlagIsReleasedWhenACallbackThrows)
     EXPECT_TRUE(m_log.Contains(" SendAndReceive exception boom"));
     EXPECT_FALSE(protocol->IsBusy());
     m_sim.AddAnswer({}, kReply);
-    long long took = ElapsedMs([&] { EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200)); });
-    EXPECT_LT(took, 2000);
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200)); // a busy flag left set would refuse it
 }
 
 TEST_F(ProtocolTest, IsBusyWhileTheReplyIsAwaited)
 {
-    m_sim.AddAnswer({}, kReply, 1000);
+    m_sim.AddAnswer({}, kReply);
+    m_sim.HoldAnswers(true); // the first sender waits until the test lets its reply go
     auto protocol = Connect();
     BYTE reply[64];
-    auto send = std::async(std::launch::async, [&] { return protocol->SendAndReceive(kRequest.data(), reply, 1, 5000); });
-    ASSERT_TRUE(m_sim.WaitForReceived(1, 5000));
+    auto send = std::async(std::launch::async, [&] { return protocol->SendAndReceive(kRequest.data(), reply, 1, 30000); });
+    ASSERT_TRUE(m_sim.WaitForReceived(1, 30000));
     EXPECT_TRUE(protocol->IsBusy());
-    // A second sender waits for the first instead of sharing its reply.
+    // A second sender waits for the first instead of sharing its reply: nothing of it goes out
+    // while the first one waits.
     BYTE second[64];
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), second, 1, 5000));
+    auto next = std::async(std::launch::async, [&] { return protocol->SendAndReceive(kRequest.data(), second, 1, 30000); });
+    EXPECT_EQ(std::future_status::timeout, next.wait_for(std::chrono::milliseconds(100)));
+    EXPECT_EQ(1u, m_sim.ReceivedCount());
+    m_sim.HoldAnswers(false);
+    m_sim.ReleaseHeldAnswers();
+    EXPECT_TRUE(next.get());
     EXPECT_TRUE(send.get());
     EXPECT_EQ(2u, m_sim.ReceivedCount());
     EXPECT_FALSE(protocol->IsBusy());

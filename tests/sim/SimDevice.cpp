@@ -109,6 +109,8 @@ public:
     bool m_silent = false;
     bool m_paced = false;
     bool m_stalled = false;
+    bool m_holdAnswers = false;
+    std::vector<SimData> m_heldAnswers;
     PresenceHook m_presenceHook;
     std::wstring m_path; // written on the device's thread under m_lock
     bool m_present = false;
@@ -449,6 +451,13 @@ private:
             return;
         }
         if (handler) answers = handler(m_owner, report.data);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_holdAnswers) {
+                for (const SimAnswer& answer : answers) m_heldAnswers.push_back(answer.data);
+                return;
+            }
+        }
         for (const SimAnswer& answer : answers) {
             SimData data = answer.data;
             Schedule(answer.delayMs, true, [this, data] { SendInput(data); }, answer.notBefore);
@@ -632,6 +641,28 @@ void CSimDevice::SetStalled(bool stalled)
     }
     Impl* impl = m_impl.get();
     if (!stalled) impl->Run([impl] { impl->ResumeReads(); }, false);
+}
+
+void CSimDevice::HoldAnswers(bool hold)
+{
+    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    m_impl->m_holdAnswers = hold;
+}
+
+size_t CSimDevice::HeldAnswers() const
+{
+    std::lock_guard<std::mutex> guard(m_impl->m_lock);
+    return m_impl->m_heldAnswers.size();
+}
+
+void CSimDevice::ReleaseHeldAnswers()
+{
+    std::vector<SimData> held;
+    {
+        std::lock_guard<std::mutex> guard(m_impl->m_lock);
+        held.swap(m_impl->m_heldAnswers);
+    }
+    for (const SimData& answer : held) SendReport(answer);
 }
 
 void CSimDevice::SetPaced(bool paced)

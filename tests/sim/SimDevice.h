@@ -25,6 +25,8 @@
 // Replug(downMs, afterMs) unplugs after afterMs (queued answers due by then go out first) and plugs
 // again under a new path downMs later, as a device does that restarts into its boot loader;
 // SetPresenceHook reports every appearance and disappearance with the path.
+// HoldAnswers(true) keeps every answer back until ReleaseHeldAnswers sends them, so a test acts
+// while a sender is known to wait instead of guessing how long an answer takes.
 // Every received output report is recorded (Received, WaitForReceived).
 //
 // Building on it: a device with its own behaviour (an application firmware that switches to its
@@ -103,6 +105,9 @@ public:
     void SetSilent(bool silent);
     void SendReport(const SimData& report, DWORD delayMs = 0);
     void SetPaced(bool paced);
+    void HoldAnswers(bool hold);
+    size_t HeldAnswers() const;
+    void ReleaseHeldAnswers(); // sends the held answers now, in order
     // A stalled endpoint takes no output report: host writes wait (the pipe holds one report).
     void SetStalled(bool stalled);
 

@@ -326,19 +326,24 @@ void CloseAsTheUpgradeEnds(CScenarioHost& host, ScenarioDevices& devices, const 
     if (WaitForWindow(host) && WaitForConnected(host)) {
         StartUpgradeHeldAt(host, devices, Step::LastData, "the last data frame has gone out");
         HWND main = host.MainWindow();
-        bool ended = false, alive = false;
-        // On the UI thread, so the status cannot be delivered before the close is handled.
+        bool ended = false, alive = false, linkKept = false;
+        // On the UI thread, so the status cannot be delivered before the close is handled. A
+        // resume from sleep at that moment must not touch the link either.
         host.OnUi(
             [&] {
                 devices.device->ReleaseAnswer();
                 const DWORD start = GetTickCount();
                 while (theApp.m_controller.IsUpgrading() && GetTickCount() - start < kUpgradeBound / 2) Sleep(5);
                 ended = !theApp.m_controller.IsUpgrading();
+                const std::shared_ptr<CProtocol> link = theApp.m_pDeviceManager->GetProtocol();
+                SendMessageW(main, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
+                linkKept = link && theApp.m_pDeviceManager->GetProtocol() == link;
                 SendMessageW(main, WM_CLOSE, 0, 0);
                 alive = IsWindow(main) != FALSE;
             },
             kUpgradeBound);
         host.Check(ended, "the run has ended");
+        host.Check(linkKept, "the window leaves the link alone until the result has been handled");
         host.Check(alive, "the window stays until the upgrade's result has been shown");
         ExpectSuccessBoxThenEnd(host, "the deferred close ends the program");
         host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");

@@ -171,14 +171,14 @@ UINT_PTR CUIEventHandler::OnDeviceLost()
 int CUIEventHandler::ShowConnectError()
 {
     // The upgrade thread reconnects by itself while an upgrade runs; it is not disturbed.
-    if (theApp.m_controller.IsUpgrading()) return 0;
+    if (IsUpgradeRunning()) return 0;
     const wchar_t* text = nullptr;
     switch (theApp.m_controller.ReconnectDevice()) {
     case CAudioEffController::RECONNECT_OK: return 0;
     case CAudioEffController::RECONNECT_NO_DEVICE: text = L"Device not detected!"; break;
     default: text = L"Failed to connect device!"; break;
     }
-    return static_cast<int>(SOUI::SMessageBox(m_hWnd, text, L"Prompt", MB_OK, g_dpiScale.m_nScale));
+    return ShowMessage(text);
 }
 
 void CUIEventHandler::UpdateConnectState()

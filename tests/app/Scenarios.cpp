@@ -522,11 +522,11 @@ void SettingsHeldAtStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOp
         host.Check(free, "config.ini is released by the test");
         // The menu's choice as it reaches the main window (the menu itself is driven elsewhere).
         PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 0), 0);
-        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", 5000), "the texts turn English");
+        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", kReactBound), "the texts turn English");
         const std::string kept = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 1\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
         host.Check(SettingsBytes() == kept, "the switch to English keeps the other keys: " + SettingsBytes());
         PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_CHS, 0), 0);
-        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", 5000), "the texts turn Chinese");
+        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", kReactBound), "the texts turn Chinese");
         const std::string chinese = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 0\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
         host.Check(SettingsBytes() == chinese, "the switch to Chinese changes only Lang: " + SettingsBytes());
     }
@@ -627,7 +627,7 @@ void ExpectConnectError(CScenarioHost& host, const std::wstring& text, const std
     CHECK_EQ_TEXT(host, text, box.text, what + ": message box text");
     host.Check(GetWindow(box.hWnd, GW_OWNER) == host.MainWindow(), what + ": the box belongs to the main window");
     host.ClickMessageBoxButton(box.hWnd);
-    host.Check(host.WaitFor([&] { return *result != -1; }, 10000) && *result == IDOK,
+    host.Check(host.WaitFor([&] { return *result != -1; }, kReactBound) && *result == IDOK,
                what + ": the box's answer is returned (got " + std::to_string(result->load()) + ")");
     bool connected = true;
     host.OnUi([&] { connected = theApp.m_controller.IsDeviceConnected() != FALSE; });

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -84,3 +85,11 @@ private:
     std::vector<std::string> m_notes;
     std::vector<int> m_progress;
 };
+
+// Ends the program however it stands: answers message boxes, closes the main window.
+void EndProgram(CScenarioHost& host);
+// The popup menu of the program, while one is open.
+HWND FindPopupMenu(CScenarioHost& host);
+// The firmware image the program's package carries (the data of its data frames). The package
+// never changes: any thread may read it, also after the program has ended.
+std::vector<uint8_t> PackageImage();

@@ -41,7 +41,7 @@ CScenarioHost::~CScenarioHost()
     if (m_hWnd) DestroyWindow(m_hWnd);
 }
 
-bool CScenarioHost::Attach()
+bool CScenarioHost::Attach(bool bWatchDevices)
 {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = &CScenarioHost::WndProc;
@@ -52,7 +52,7 @@ bool CScenarioHost::Attach()
     if (!m_hWnd) return false;
     SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_dwUiThread = GetCurrentThreadId();
-    m_watcher = std::thread([this] { WatchDevices(); });
+    if (bWatchDevices) m_watcher = std::thread([this] { WatchDevices(); });
     return true;
 }
 
@@ -77,7 +77,7 @@ LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM l
     return DefWindowProcW(hWnd, msg, wp, lp);
 }
 
-void CScenarioHost::OnUi(const std::function<void()>& f)
+void CScenarioHost::OnUi(const std::function<void()>& f, DWORD boundMs)
 {
     if (GetCurrentThreadId() == m_dwUiThread) {
         f();
@@ -85,7 +85,7 @@ void CScenarioHost::OnUi(const std::function<void()>& f)
     }
     if (m_bProgramEnded) return; // the UI thread no longer takes messages
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, 5000, &result);
+    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, boundMs, &result);
 }
 
 void CScenarioHost::PostUi(std::function<void()> f)

@@ -24,10 +24,13 @@ public:
     CScenarioHost();
     ~CScenarioHost();
 
-    // Creates the host's window on the calling (UI) thread and starts the device watcher.
-    bool Attach();
+    // Creates the host's window on the calling (UI) thread and starts the device watcher, which
+    // also reads the progress bar every 20 ms (a driver that measures an idle program does
+    // without it).
+    bool Attach(bool bWatchDevices = true);
     // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
-    void OnUi(const std::function<void()>& f);
+    // f must end within the bound.
+    void OnUi(const std::function<void()>& f, DWORD boundMs = 30000);
     // Queues f for the UI thread and returns at once: for code that opens a modal window.
     void PostUi(std::function<void()> f);
     // Polls pred (on the UI thread) every 50 ms until it holds or the bound passes.

@@ -4,7 +4,8 @@
 //      it, then the host's repaint and present of what the tick changed), against a repaint and
 //      present of the whole window, as a ratio (target: at most 1/5);
 //   2. the CPU time of the idle program while "Offline" blinks, in percent of one core, for the
-//      UI thread and for the whole process (target: at most 0.3 %).
+//      UI thread and for the whole process (target: at most 0.3 %), and the messages that woke
+//      the UI thread meanwhile.
 //   bench_repaint.exe [--idle-seconds N] [--min-cpu-ms N]
 #include "App.h"
 #include "MainDlg.h"
@@ -15,10 +16,44 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <thread>
 
 namespace {
+
+const UINT WM_SYSTIMER = 0x0118; // the system's own timers (caret, pointer tracking)
+
+// The messages the UI thread takes from its queue, by message and timer id (UI thread only).
+std::map<std::pair<UINT, WPARAM>, int> g_taken;
+
+LRESULT CALLBACK CountTaken(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0 && wParam == PM_REMOVE) {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        const bool timer = msg->message == WM_TIMER || msg->message == WM_SYSTIMER;
+        ++g_taken[std::make_pair(msg->message, timer ? msg->wParam : 0)];
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+std::string MessageName(UINT msg)
+{
+    char buf[32];
+    switch (msg) {
+    case WM_TIMER: return "WM_TIMER";
+    case WM_SYSTIMER: return "WM_SYSTIMER";
+    case WM_PAINT: return "WM_PAINT";
+    case WM_MOUSEMOVE: return "WM_MOUSEMOVE";
+    default:
+        if (msg >= 0xC000) {
+            wchar_t name[64] = {};
+            if (GetClipboardFormatNameW(msg, name, 64) > 0) return std::string(name, name + wcslen(name));
+        }
+        snprintf(buf, sizeof(buf), "0x%04x", msg);
+        return buf;
+    }
+}
 
 struct Options
 {
@@ -85,6 +120,14 @@ int RunBench(CScenarioHost& host, const Options& o)
         printf("the main window did not appear\n");
         return 1;
     }
+    // The window opens in the middle of the display, where a virtual display keeps the pointer.
+    // Wine follows a pointer over a window that asked to hear when it leaves with a polling
+    // timer, which would be counted as the program's: the window is moved from under it, once
+    // the start-up has placed it.
+    host.WaitFor([] { return ::IsWindowVisible(theApp.m_pMainDlg->m_hWnd) != FALSE; }, 30000);
+    host.OnUi([] {
+        ::SetWindowPos(theApp.m_pMainDlg->m_hWnd, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    });
     Sleep(2000); // the start-up's own painting is over
     HWND main = host.MainWindow();
     const DWORD uiThreadId = GetWindowThreadProcessId(main, nullptr);
@@ -117,14 +160,27 @@ int RunBench(CScenarioHost& host, const Options& o)
     // Idle: nothing but the blink (and whatever else wakes the program).
     Sleep(1500);
     HANDLE ui = OpenThread(THREAD_QUERY_LIMITED_INFORMATION, FALSE, uiThreadId);
+    HHOOK hook = nullptr;
+    host.OnUi([&] { hook = SetWindowsHookExW(WH_GETMESSAGE, &CountTaken, nullptr, GetCurrentThreadId()); });
     const double t0 = NowMs(), ui0 = ThreadCpuMs(ui), p0 = ProcessCpuMs();
     Sleep(static_cast<DWORD>(o.idleSeconds) * 1000);
     const double t1 = NowMs(), ui1 = ThreadCpuMs(ui), p1 = ProcessCpuMs();
+    std::map<std::pair<UINT, WPARAM>, int> taken;
+    host.OnUi([&] {
+        if (hook) UnhookWindowsHookEx(hook);
+        taken.swap(g_taken);
+    });
     CloseHandle(ui);
     const double wall = t1 - t0;
     printf("idle with \"Offline\" blinking, %.1f s:\n", wall / 1000.0);
     printf("  UI thread:   %8.1f ms CPU = %.3f %% of a core\n", ui1 - ui0, (ui1 - ui0) * 100.0 / wall);
     printf("  process:     %8.1f ms CPU = %.3f %% of a core (target at most 0.3 %%)\n", p1 - p0, (p1 - p0) * 100.0 / wall);
+    printf("  the UI thread was woken by:\n");
+    for (const auto& t : taken) {
+        const std::string name = MessageName(t.first.first);
+        if (t.first.second) printf("    %-24s id %-6llu %5d\n", name.c_str(), (unsigned long long)t.first.second, t.second);
+        else printf("    %-34s %5d\n", name.c_str(), t.second);
+    }
     fflush(stdout);
     return 0;
 }

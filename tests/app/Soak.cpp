@@ -350,8 +350,10 @@ std::string CSoak::UpgradeCycle(int cycle)
     if (cycle == 1) {
         m_device.reset(); // the device loop's device has gone
         m_host.OnUi([&] {
+            // Short waits, but the restart's still many times the simulated device's restart
+            // (its 50 ms), so that the device is back on the bus when the controller looks.
             CAudioEffController::Waits waits;
-            waits.dwRestartStep = 30;
+            waits.dwRestartStep = 500;
             waits.dwSettle = 30;
             waits.dwProbeStep = 10;
             waits.dwFinishStep = 10;

@@ -14,24 +14,10 @@
 #   --check                    exit 1 when a count grows after the warm-up
 # The program's settings file in the Wine prefix is set to English for the run and removed after.
 set -euo pipefail
-here=$(cd "$(dirname "$0")/.." && pwd)
-cd "$here"
-
-bash cmake/install-deps.sh
-cmake -S . -B build/x86_64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64.cmake -DVARNHOLD_TESTS=ON -DVARNHOLD_BENCH=ON >/dev/null
-cmake --build build/x86_64 -j "$(nproc)" --target VarnholdSim
-
-source cmake/wine-env.sh
+source "$(dirname "$0")/bench-env.sh"
 config=
-cleanup() {
-  [ -n "$config" ] && rm -f "$config"
-  varnhold_wine_stop
-  varnhold_stop_display
-}
-trap cleanup EXIT
-varnhold_start_display
-varnhold_wineboot
+varnhold_bench_cleanup_extra() { [ -z "$config" ] || rm -f "$config"; }
+varnhold_bench_start VarnholdSim
 appdata=$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
 folder=$(winepath -u "$appdata\\Varnhold" 2>/dev/null || true)
 if [ -n "$folder" ]; then

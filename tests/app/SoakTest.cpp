@@ -54,10 +54,10 @@ TEST(Soak, ShortRunLeavesEveryCountFlat)
     CloseHandle(pi.hProcess);
     DeleteFileW(config.c_str());
 
+    // The soak prints its table as it goes (to the output it shares with this test).
     const std::string table = ReadFileBytes(result);
-    printf("%s", table.c_str());
     EXPECT_TRUE(ended) << "the soak did not end";
-    EXPECT_EQ(0u, code);
+    EXPECT_EQ(0u, code) << table;
     EXPECT_NE(std::string::npos, table.find("PASS soak")) << table;
 }
 

@@ -199,6 +199,7 @@ void CSoak::RunLoop(const std::string& name, int cycles, int every, const CycleF
     LoopResult r;
     r.name = name;
     r.warmup = every;
+    std::vector<OwnHandle> baseHandles;
     Sample s;
     s.cycle = 0;
     s.counts = SettledSample();
@@ -216,9 +217,23 @@ void CSoak::RunLoop(const std::string& name, int cycles, int every, const CycleF
             s.counts = SettledSample();
             r.samples.push_back(s);
             PrintRow(name, s);
+            if (i == every) m_host.OnUi([&] { baseHandles = ListOwnHandles(); });
         }
     }
     if (!r.failure.empty()) m_failures.push_back(r.failure);
+    // Which handles a growth stands for: those there now that were not after the warm-up.
+    if (r.samples.size() > 2 && r.samples.back().counts.handles > r.samples[1].counts.handles) {
+        std::vector<OwnHandle> now;
+        m_host.OnUi([&] { now = ListOwnHandles(); });
+        int shown = 0;
+        for (const OwnHandle& h : now) {
+            bool old = false;
+            for (const OwnHandle& b : baseHandles) old = old || (b.value == h.value && b.what == h.what);
+            if (!old && shown++ < 20)
+                Print("%s: new since the warm-up: handle 0x%llx %s\n", name.c_str(), (unsigned long long)h.value,
+                      Narrow(h.what).c_str());
+        }
+    }
     m_results.push_back(r);
 }
 

@@ -67,26 +67,70 @@ BOOL CALLBACK CountTopLevel(HWND hWnd, LPARAM lp)
 
 } // namespace
 
-long CountOwnHandles()
+// The values of the process's handles in the system handle list; false when there is none.
+static bool OwnHandleValues(std::vector<ULONG_PTR>& values)
 {
     QuerySystemInformationFn query = reinterpret_cast<QuerySystemInformationFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
-    if (!query) return -1;
+    if (!query) return false;
     std::vector<BYTE> buf(256 * 1024);
     ULONG needed = 0;
     NTSTATUS status;
     while ((status = query(kSystemExtendedHandleInformation, buf.data(), static_cast<ULONG>(buf.size()), &needed)) ==
            kInfoLengthMismatch) {
-        if (buf.size() >= (64u << 20)) return -1;
+        if (buf.size() >= (64u << 20)) return false;
         buf.resize(buf.size() * 2);
     }
-    if (status < 0) return -1;
+    if (status < 0) return false;
     const HandleInfoEx* info = reinterpret_cast<const HandleInfoEx*>(buf.data());
     const ULONG_PTR self = GetCurrentProcessId();
-    long n = 0;
+    values.clear();
     for (ULONG_PTR i = 0; i < info->count; ++i)
-        if (info->entries[i].processId == self) ++n;
-    return n;
+        if (info->entries[i].processId == self) values.push_back(info->entries[i].handleValue);
+    return true;
+}
+
+// The name of a handle's object type, and the object's own name when it has one.
+static std::wstring DescribeHandle(HANDLE h)
+{
+    typedef NTSTATUS(NTAPI * QueryObjectFn)(HANDLE, ULONG, PVOID, ULONG, PULONG);
+    QueryObjectFn query = reinterpret_cast<QueryObjectFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    if (!query) return L"?";
+    const ULONG kObjectNameInformation = 1, kObjectTypeInformation = 2;
+    std::wstring out;
+    // Both answers start with the name as a counted string.
+    alignas(8) BYTE buf[2048];
+    ULONG len = 0;
+    if (query(h, kObjectTypeInformation, buf, sizeof(buf), &len) >= 0) {
+        const UNICODE_STRING* name = reinterpret_cast<const UNICODE_STRING*>(buf);
+        out.assign(name->Buffer, name->Length / sizeof(wchar_t));
+    }
+    if (query(h, kObjectNameInformation, buf, sizeof(buf), &len) >= 0) {
+        const UNICODE_STRING* name = reinterpret_cast<const UNICODE_STRING*>(buf);
+        if (name->Length) out += L": " + std::wstring(name->Buffer, name->Length / sizeof(wchar_t));
+    }
+    return out.empty() ? L"?" : out;
+}
+
+long CountOwnHandles()
+{
+    std::vector<ULONG_PTR> values;
+    return OwnHandleValues(values) ? static_cast<long>(values.size()) : -1;
+}
+
+std::vector<OwnHandle> ListOwnHandles()
+{
+    std::vector<ULONG_PTR> values;
+    std::vector<OwnHandle> out;
+    if (!OwnHandleValues(values)) return out;
+    for (ULONG_PTR v : values) {
+        OwnHandle h;
+        h.value = v;
+        h.what = DescribeHandle(reinterpret_cast<HANDLE>(v));
+        out.push_back(h);
+    }
+    return out;
 }
 
 long CountOwnGdiObjects()

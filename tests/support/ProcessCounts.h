@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 struct ProcessCounts
 {
@@ -31,3 +32,13 @@ long CountOwnGdiObjects();
 long CountOwnUserObjects();
 long long CountCommittedPrivateBytes();
 long CountOwnThreads();
+
+// One kernel handle of the process: its value and what it is ("Event", "File: \\Device\\...").
+struct OwnHandle
+{
+    ULONG_PTR value = 0;
+    std::wstring what;
+};
+
+// The process's kernel handles (from the system handle list), for telling which ones a leak left.
+std::vector<OwnHandle> ListOwnHandles();

@@ -28,12 +28,24 @@ TEST(ProcessCounts, EveryFigureIsTaken)
     printf("sources: %s\n", c.sources.c_str());
 }
 
-TEST(ProcessCounts, KernelHandlesCountedAndReleased)
+TEST(ProcessCounts, KernelHandlesCountedListedAndReleased)
 {
+    // The first named object opens the directory of named objects, which stays open.
+    CloseHandle(CreateEventW(nullptr, TRUE, FALSE, L"VarnholdProcessCountsWarmUp"));
     const long before = Handles();
     HANDLE events[5];
     for (HANDLE& e : events) e = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(before + 5, Handles());
+    HANDLE named = CreateEventW(nullptr, TRUE, FALSE, L"VarnholdProcessCountsTest");
+    bool listed = false;
+    for (const OwnHandle& h : ListOwnHandles())
+        if (h.value == reinterpret_cast<ULONG_PTR>(named)) {
+            listed = true;
+            EXPECT_EQ(0u, h.what.find(L"Event")) << std::string(h.what.begin(), h.what.end());
+            EXPECT_NE(std::wstring::npos, h.what.find(L"VarnholdProcessCountsTest"));
+        }
+    EXPECT_TRUE(listed);
+    CloseHandle(named);
     for (HANDLE e : events) CloseHandle(e);
     EXPECT_EQ(before, Handles());
 }

@@ -235,8 +235,8 @@ public:
             bounds.right = std::max(bounds.right, pts[i].x + 1);
             bounds.bottom = std::max(bounds.bottom, pts[i].y + 1);
         }
-        // Mitred joins may reach further than the pen's width from the points.
-        if (!Touches(bounds, 2 * std::max(1, pen->GetWidth()) + 1)) return S_OK;
+        // Mitred joins reach up to the miter limit (10) times half the pen's width from a point.
+        if (!Touches(bounds, 5 * std::max(1, pen->GetWidth()) + 2)) return S_OK;
         // Axis-aligned lines stay crisp; slanted ones are smoothed.
         m_pGraphics->SetSmoothingMode(straight ? Gdiplus::SmoothingModeNone : Gdiplus::SmoothingModeAntiAlias);
         m_pGraphics->DrawLines(gp.get(), p.data(), (INT)nCount);

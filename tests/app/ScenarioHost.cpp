@@ -42,7 +42,7 @@ CScenarioHost::~CScenarioHost()
     if (m_hWnd) DestroyWindow(m_hWnd);
 }
 
-bool CScenarioHost::Attach()
+bool CScenarioHost::Attach(bool bWatchDevices)
 {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = &CScenarioHost::WndProc;
@@ -53,7 +53,7 @@ bool CScenarioHost::Attach()
     if (!m_hWnd) return false;
     SetWindowLongPtrW(m_hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_dwUiThread = GetCurrentThreadId();
-    m_watcher = std::thread([this] { WatchDevices(); });
+    if (bWatchDevices) m_watcher = std::thread([this] { WatchDevices(); });
     return true;
 }
 
@@ -378,4 +378,46 @@ CForegroundWindow::~CForegroundWindow()
 {
     for (int i = 0; i < 100 && !PostThreadMessageW(m_dwThread, WM_QUIT, 0, 0); ++i) Sleep(10);
     if (m_thread.joinable()) m_thread.join();
+}
+
+// --- shared steps of the scenarios ---
+
+void EndProgram(CScenarioHost& host)
+{
+    for (int i = 0; i < 400 && !host.ProgramEnded(); ++i) {
+        CScenarioHost::MessageBoxInfo box = host.FindMessageBox();
+        if (box.hWnd)
+            host.ClickMessageBoxButton(box.hWnd);
+        else if (HWND h = host.MainWindow())
+            PostMessageW(h, WM_CLOSE, 0, 0);
+        Sleep(250);
+    }
+}
+
+HWND FindPopupMenu(CScenarioHost& host)
+{
+    HWND found = nullptr;
+    host.OnUi([&] {
+        const HWND main = theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr;
+        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            DWORD pid = 0;
+            GetWindowThreadProcessId(h, &pid);
+            if (h != main && pid == GetCurrentProcessId() && IsWindowVisible(h) &&
+                (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
+                found = h;
+                return;
+            }
+        }
+    });
+    return found;
+}
+
+std::vector<uint8_t> PackageImage()
+{
+    const CFirmwarePackage& package = theApp.m_controller.GetFirmwarePackage();
+    std::vector<uint8_t> image;
+    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
+        if (package.m_pDfuData[i])
+            image.insert(image.end(), package.m_pDfuData[i] + 7, package.m_pDfuData[i] + package.m_nDfuDataLen[i] - 2);
+    return image;
 }

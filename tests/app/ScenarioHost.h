@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -23,8 +24,10 @@ public:
     CScenarioHost();
     ~CScenarioHost();
 
-    // Creates the host's window on the calling (UI) thread and starts the device watcher.
-    bool Attach();
+    // Creates the host's window on the calling (UI) thread and starts the device watcher, which
+    // also reads the progress bar every 20 ms (a driver that measures an idle program does
+    // without it).
+    bool Attach(bool bWatchDevices = true);
     // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
     // f must end within the bound.
     void OnUi(const std::function<void()>& f, DWORD boundMs = 30000);
@@ -106,3 +109,10 @@ private:
     std::atomic<HWND> m_hWnd;
     std::atomic<DWORD> m_dwThread;
 };
+// Ends the program however it stands: answers message boxes, closes the main window.
+void EndProgram(CScenarioHost& host);
+// The popup menu of the program, while one is open.
+HWND FindPopupMenu(CScenarioHost& host);
+// The firmware image the program's package carries (the data of its data frames). The package
+// never changes: any thread may read it, also after the program has ended.
+std::vector<uint8_t> PackageImage();

@@ -46,16 +46,6 @@ std::string U8(const std::wstring& w)
 #define CHECK_EQ_TEXT(host, expected, actual, what) \
     (host).Check((expected) == (actual), std::string(what) + ": expected \"" + U8(expected) + "\", got \"" + U8(actual) + "\"")
 
-std::vector<uint8_t> PackageImage()
-{
-    const CFirmwarePackage& package = theApp.m_controller.GetFirmwarePackage();
-    std::vector<uint8_t> image;
-    for (size_t i = 0; i < CFirmwarePackage::kDfuDataCount; ++i)
-        if (package.m_pDfuData[i])
-            image.insert(image.end(), package.m_pDfuData[i] + 7, package.m_pDfuData[i] + package.m_nDfuDataLen[i] - 2);
-    return image;
-}
-
 bool WaitForWindow(CScenarioHost& host)
 {
     // Shown only once it has been initialised.
@@ -99,34 +89,11 @@ bool WaitForProgramEnd(CScenarioHost& host, DWORD bound)
     return host.ProgramEnded();
 }
 
-// Ends the program however it stands: answers message boxes, closes the window.
-void EndProgram(CScenarioHost& host)
-{
-    for (int i = 0; i < 400 && !host.ProgramEnded(); ++i) {
-        CScenarioHost::MessageBoxInfo box = host.FindMessageBox();
-        if (box.hWnd)
-            host.ClickMessageBoxButton(box.hWnd);
-        else if (HWND h = host.MainWindow())
-            PostMessageW(h, WM_CLOSE, 0, 0);
-        Sleep(250);
-    }
-}
-
 int MaxSeen(const std::vector<int>& seen)
 {
     int m = -1;
     for (int v : seen) m = v > m ? v : m;
     return m;
-}
-
-bool WaitForProgressAtLeast(CScenarioHost& host, int value, DWORD bound)
-{
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < bound) {
-        if (MaxSeen(host.SeenProgress()) >= value) return true;
-        Sleep(50);
-    }
-    return false;
 }
 
 // The upgrade's success box: its text, then OK, after which the program ends.
@@ -419,25 +386,6 @@ std::string SettingsBytes()
     while ((n = fread(buf, 1, sizeof(buf), f)) > 0) out.append(buf, n);
     fclose(f);
     return out;
-}
-
-// The popup menu of the program, while one is open.
-HWND FindPopupMenu(CScenarioHost& host)
-{
-    HWND found = nullptr;
-    host.OnUi([&] {
-        const HWND main = theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr;
-        for (HWND h = GetTopWindow(nullptr); h; h = GetWindow(h, GW_HWNDNEXT)) {
-            DWORD pid = 0;
-            GetWindowThreadProcessId(h, &pid);
-            if (h != main && pid == GetCurrentProcessId() && IsWindowVisible(h) &&
-                (GetWindowLongW(h, GWL_EXSTYLE) & WS_EX_TOOLWINDOW)) {
-                found = h;
-                return;
-            }
-        }
-    });
-    return found;
 }
 
 void Key(HWND h, UINT vk)

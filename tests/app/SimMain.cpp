@@ -1,11 +1,13 @@
 // The program with the simulated device in place of the system's HID enumeration, for the
 // end-to-end tests. Started plainly it is the program as shipped (over the simulator); with
 // "--scenario NAME --result FILE [--out DIR]" it also runs the named scenario on a second
-// thread and writes the scenario's result to FILE when the program has ended.
+// thread and writes the scenario's result to FILE when the program has ended; with "--soak" it
+// runs the soak instead (Soak.h).
 #include "App.h"
 #include "DelayLoad.h"
 #include "ScenarioHost.h"
 #include "Scenarios.h"
+#include "Soak.h"
 
 #include <windows.h>
 #include <shellapi.h>
@@ -30,6 +32,12 @@ int WINAPI wWinMain(HINSTANCE hInst, HINSTANCE, LPWSTR, int)
     const EntryState entry = ReadEntryState();
     int argc = 0;
     wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    for (int i = 1; argv && i < argc; ++i)
+        if (wcscmp(argv[i], L"--soak") == 0) {
+            const int code = RunSoakProgram(hInst, argc, argv);
+            LocalFree(argv);
+            return code;
+        }
     const std::wstring scenarioName = argv ? ArgAfter(argc, argv, L"--scenario") : std::wstring();
     const std::wstring resultPath = argv ? ArgAfter(argc, argv, L"--result") : std::wstring();
     ScenarioOptions options;

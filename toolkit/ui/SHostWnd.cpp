@@ -6,12 +6,15 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <typeinfo>
 
 namespace SOUI {
 
 namespace {
 const UINT_PTR TIMER_TIP_SHOW = 0x7FFFFF00;
 const UINT_PTR TIMER_FIRST_SWND = 0x7F000000;
+// More invalid pieces than this are repainted as their bounding box.
+const size_t kMaxInvalidPieces = 8;
 
 UINT UpdateMessage()
 {
@@ -23,12 +26,25 @@ bool IsEmpty(const RECT& rc)
 {
     return rc.right <= rc.left || rc.bottom <= rc.top;
 }
+
+bool IsInSubtree(SWindow* pRoot, SWindow* p)
+{
+    for (; p; p = p->GetParent())
+        if (p == pRoot) return true;
+    return false;
+}
+
+bool Contains(const RECT& outer, const RECT& inner)
+{
+    RECT both;
+    return IntersectRect(&both, &outer, &inner) && EqualRect(&both, &inner);
+}
 } // namespace
 
 SHostWnd::SHostWnd(LPCWSTR pszResName)
     : m_strLayout(pszResName ? pszResName : L""), m_bTranslucent(FALSE), m_bAppMain(FALSE), m_bToolWindow(FALSE),
-      m_bSendWheel2Hover(FALSE), m_bResizable(FALSE), m_nScale(SCALE_DEFAULT), m_rcInvalid{0, 0, 0, 0},
-      m_bLayoutDirty(TRUE), m_bUpdatePending(FALSE), m_bMouseTracking(FALSE), m_bInLayout(FALSE), m_pFocus(nullptr),
+      m_bSendWheel2Hover(FALSE), m_bResizable(FALSE), m_nScale(SCALE_DEFAULT), m_rcUnpresented{0, 0, 0, 0},
+      m_bPresentAll(TRUE), m_bLayoutDirty(TRUE), m_bUpdatePending(FALSE), m_bMouseTracking(FALSE), m_bInLayout(FALSE), m_pPaintCover(nullptr), m_pFocus(nullptr),
       m_pCapture(nullptr), m_pHover(nullptr), m_nNextTimerId(TIMER_FIRST_SWND), m_hTip(nullptr), m_pTipOwner(nullptr),
       m_hBigIcon(nullptr), m_hSmallIcon(nullptr)
 {
@@ -180,9 +196,34 @@ void SHostWnd::InvalidateHostRect(const RECT& rc)
     SIZE sz = m_pRT->GetSize();
     RECT all = {0, 0, sz.cx, sz.cy};
     if (!IntersectRect(&r, &rc, &all)) return;
-    if (IsEmpty(m_rcInvalid)) m_rcInvalid = r;
-    else UnionRect(&m_rcInvalid, &m_rcInvalid, &r);
+    AddInvalidPiece(r);
     ScheduleUpdate();
+}
+
+void SHostWnd::AddInvalidPiece(RECT rc)
+{
+    // Overlapping pieces become one; a piece already covered adds nothing.
+    for (size_t i = 0; i < m_invalid.size();)
+    {
+        RECT both;
+        const RECT& piece = m_invalid[i];
+        if (!IntersectRect(&both, &piece, &rc))
+        {
+            ++i;
+            continue;
+        }
+        if (EqualRect(&both, &rc)) return;
+        UnionRect(&rc, &rc, &piece);
+        m_invalid.erase(m_invalid.begin() + i);
+        i = 0; // the larger piece may overlap pieces passed already
+    }
+    m_invalid.push_back(rc);
+    if (m_invalid.size() > kMaxInvalidPieces)
+    {
+        RECT box = m_invalid.front();
+        for (const RECT& piece : m_invalid) UnionRect(&box, &box, &piece);
+        m_invalid.assign(1, box);
+    }
 }
 
 void SHostWnd::RequestHostRelayout()
@@ -226,15 +267,47 @@ void SHostWnd::UpdateLayout()
     }
 }
 
+BOOL SHostWnd::PaintsOpaqueOver(SWindow* pWnd, const RECT& rc)
+{
+    // A plain window draws its background colour over its client area before anything else of
+    // its own; nothing is known of what other classes draw.
+    if (typeid(*pWnd) != typeid(SWindow) || pWnd->m_pBgSkin) return FALSE;
+    const COLORREF cr = pWnd->m_style.m_crBkgnd;
+    return cr != CR_INVALID && GetAValue(cr) == 0xFF && Contains(pWnd->GetClientRect(), rc);
+}
+
+SWindow* SHostWnd::FindCover(SWindow* pWnd, const RECT& rcVisible, const RECT& box)
+{
+    // rcVisible: where the window may paint (its ancestors' client areas).
+    if (!pWnd->IsVisible()) return nullptr;
+    RECT area;
+    if (!IntersectRect(&area, &pWnd->m_rcWindow, &rcVisible) || !Contains(area, box)) return nullptr;
+    // Later children paint later, deeper windows after their parents: the last one found wins.
+    RECT client = pWnd->GetClientRect();
+    RECT inner;
+    if (IntersectRect(&inner, &client, &area))
+        for (auto it = pWnd->m_children.rbegin(); it != pWnd->m_children.rend(); ++it)
+            if (SWindow* cover = FindCover(*it, inner, box)) return cover;
+    return PaintsOpaqueOver(pWnd, box) ? pWnd : nullptr;
+}
+
 void SHostWnd::PaintTree(SWindow* pWnd, IRenderTarget* pRT)
 {
     if (!pWnd->IsVisible()) return;
     RECT clip, rc = pWnd->m_rcWindow, hit;
     pRT->GetClipBox(&clip);
     if (!IntersectRect(&hit, &rc, &clip)) return;
+    // Everything painted before the cover is painted over by it: windows on the way to it only
+    // lead there, the others are left out.
+    if (pWnd == m_pPaintCover) m_pPaintCover = nullptr;
+    const bool paintedOver = m_pPaintCover != nullptr;
+    if (paintedOver && !IsInSubtree(pWnd, m_pPaintCover)) return;
     pRT->PushClipRect(&rc);
-    pWnd->SendSwndMessage(WM_PAINT, (WPARAM)pRT);
-    pWnd->SendSwndMessage(WM_NCPAINT, (WPARAM)pRT);
+    if (!paintedOver)
+    {
+        pWnd->SendSwndMessage(WM_PAINT, (WPARAM)pRT);
+        pWnd->SendSwndMessage(WM_NCPAINT, (WPARAM)pRT);
+    }
     if (!pWnd->m_children.empty())
     {
         RECT client = pWnd->GetClientRect();
@@ -248,35 +321,68 @@ void SHostWnd::PaintTree(SWindow* pWnd, IRenderTarget* pRT)
 
 void SHostWnd::UpdateHost()
 {
-    m_bUpdatePending = FALSE;
+    // What the layout and the painting invalidate on the way is painted now or scheduled after,
+    // not scheduled from inside.
+    m_bUpdatePending = TRUE;
     UpdateLayout();
-    if (IsEmpty(m_rcInvalid)) return;
-    RECT rc = m_rcInvalid;
-    m_rcInvalid = RECT{0, 0, 0, 0};
-    m_pRT->PushClipRect(&rc);
-    m_pRT->ClearRect(&rc, 0);
+    if (!m_invalid.empty()) PaintInvalid();
+    m_bUpdatePending = FALSE;
+    if (!m_invalid.empty() || m_bLayoutDirty) ScheduleUpdate();
+}
+
+void SHostWnd::PaintInvalid()
+{
+    std::vector<RECT> pieces;
+    pieces.swap(m_invalid);
+    HRGN rgn = CreateRectRgn(0, 0, 0, 0);
+    RECT box = pieces.front();
+    for (const RECT& piece : pieces)
+    {
+        HRGN one = CreateRectRgnIndirect(&piece);
+        CombineRgn(rgn, rgn, one, RGN_OR);
+        DeleteObject(one);
+        UnionRect(&box, &box, &piece);
+    }
+    m_pRT->PushClipRegion(rgn);
+    DeleteObject(rgn);
+    for (const RECT& piece : pieces) m_pRT->ClearRect(&piece, 0);
+    m_pPaintCover = FindCover(this, m_rcWindow, box);
     PaintTree(this, m_pRT);
+    m_pPaintCover = nullptr;
     m_pRT->PopClip();
+    if (IsEmpty(m_rcUnpresented)) m_rcUnpresented = box;
+    else UnionRect(&m_rcUnpresented, &m_rcUnpresented, &box);
     if (m_bTranslucent) Present();
 }
 
 void SHostWnd::Present()
 {
-    if (!m_hWnd) return;
-    if (m_bTranslucent)
-    {
-        RECT rcWnd;
-        ::GetWindowRect(m_hWnd, &rcWnd);
-        SIZE sz = m_pRT->GetSize();
-        // While the window is being resized (its WM_MOVE comes before its WM_SIZE) the pixels
-        // are of the old size; presenting them would size the window back. WM_SIZE presents.
-        if (sz.cx != rcWnd.right - rcWnd.left || sz.cy != rcWnd.bottom - rcWnd.top) return;
-        POINT ptDst = {rcWnd.left, rcWnd.top}, ptSrc = {0, 0};
-        BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        HDC hdcScreen = ::GetDC(nullptr);
-        UpdateLayeredWindow(m_hWnd, hdcScreen, &ptDst, &sz, m_pRT->GetPresentDC(), &ptSrc, 0, &bf, ULW_ALPHA);
-        ::ReleaseDC(nullptr, hdcScreen);
-    }
+    if (!m_hWnd || !m_bTranslucent) return;
+    if (!m_bPresentAll && IsEmpty(m_rcUnpresented)) return;
+    RECT rcWnd;
+    ::GetWindowRect(m_hWnd, &rcWnd);
+    SIZE sz = m_pRT->GetSize();
+    // While the window is being resized (its WM_MOVE comes before its WM_SIZE) the pixels
+    // are of the old size; presenting them would size the window back. WM_SIZE presents.
+    if (sz.cx != rcWnd.right - rcWnd.left || sz.cy != rcWnd.bottom - rcWnd.top) return;
+    POINT ptDst = {rcWnd.left, rcWnd.top}, ptSrc = {0, 0};
+    BLENDFUNCTION bf = {AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+    UPDATELAYEREDWINDOWINFO info = {};
+    info.cbSize = sizeof(info);
+    // Where the window stands and its size are given only with the whole window: otherwise
+    // they are the window's own, and naming them costs Wine a window move each time.
+    info.pptDst = m_bPresentAll ? &ptDst : nullptr;
+    info.psize = m_bPresentAll ? &sz : nullptr;
+    info.hdcSrc = m_pRT->GetPresentDC();
+    info.pptSrc = &ptSrc;
+    info.pblend = &bf;
+    info.dwFlags = ULW_ALPHA;
+    // Only what was repainted, unless the window as a whole is new to the screen.
+    RECT dirty = m_rcUnpresented;
+    info.prcDirty = m_bPresentAll ? nullptr : &dirty;
+    const BOOL ok = UpdateLayeredWindowIndirect(m_hWnd, &info);
+    m_bPresentAll = !ok;
+    m_rcUnpresented = RECT{0, 0, 0, 0};
 }
 
 void SHostWnd::OnHostPaint()
@@ -297,8 +403,9 @@ void SHostWnd::OnHostSize(int cx, int cy)
     m_pRT->Resize(SIZE{cx, cy});
     m_rcWindow = RECT{0, 0, cx, cy};
     m_bLayoutDirty = TRUE;
+    m_bPresentAll = TRUE;
     UpdateLayout();
-    m_rcInvalid = RECT{0, 0, 0, 0};
+    m_invalid.clear();
     InvalidateHostRect(RECT{0, 0, cx, cy});
 }
 
@@ -306,6 +413,7 @@ void SHostWnd::ApplyScale(int nScale)
 {
     if (nScale <= 0) return;
     m_nScale = nScale;
+    m_bPresentAll = TRUE;
     SWindow::ApplyScale(nScale);
 }
 
@@ -360,13 +468,6 @@ void SHostWnd::KillSwndTimer(SWindow* pWnd, UINT_PTR id)
             m_timers.erase(it);
             return;
         }
-}
-
-static bool IsInSubtree(SWindow* pRoot, SWindow* p)
-{
-    for (; p; p = p->GetParent())
-        if (p == pRoot) return true;
-    return false;
 }
 
 void SHostWnd::OnSwndDetached(SWindow* pWnd)
@@ -587,6 +688,7 @@ BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
     case WM_SHOWWINDOW:
         if (wParam && m_bTranslucent)
         {
+            m_bPresentAll = TRUE;
             InvalidateHostRect(RECT{0, 0, m_pRT->GetSize().cx, m_pRT->GetSize().cy});
             UpdateHost();
         }
@@ -676,7 +778,11 @@ BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
         }
         return FALSE;
     case WM_MOVE:
-        if (m_bTranslucent) Present();
+        if (m_bTranslucent)
+        {
+            m_bPresentAll = TRUE;
+            Present();
+        }
         return FALSE;
     default:
         if (uMsg == UpdateMessage())

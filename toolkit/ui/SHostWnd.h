@@ -4,10 +4,17 @@
 // (the host itself). The host paints the tree into a render target and presents it (with
 // UpdateLayeredWindow when the layout asks for "translucent"), routes mouse, keyboard, focus,
 // capture and timers to the tree, and hands the tree's events to its ProcessEvent.
+//
+// Repainting: windows invalidate rectangles; the host keeps them as a few pieces, repaints only
+// those pieces (the render target clipped to them, for drawing through the toolkit and through a
+// lent device context alike) and presents only their bounding box to a translucent window. The
+// whole window is presented after its size or scale changed, when it is shown or moved, and after
+// a present failed.
 #include "CSimpleWnd.h"
 #include "SWindow.h"
 
 #include <map>
+#include <vector>
 
 namespace SOUI {
 
@@ -63,6 +70,8 @@ public:
     void UpdateLayout();
     // Paints what is invalid into the render target now (and presents a translucent window).
     void UpdateHost();
+    // Whether something waits to be repainted.
+    BOOL HasInvalidArea() const { return !m_invalid.empty(); }
     BOOL IsTranslucent() const { return m_bTranslucent; }
     // The layout size of the window at a scale (the "width"/"height" of the layout; a
     // wrap-content side takes the root's content).
@@ -101,8 +110,15 @@ protected:
     // Tells the window that the pointer left it and clears its hover state.
     void SendMouseLeave(SWindow* pWnd);
     void ScheduleUpdate();
+    void AddInvalidPiece(RECT rc);
+    // Repaints the invalid pieces and presents them.
+    void PaintInvalid();
     void Present();
     void PaintTree(SWindow* pWnd, IRenderTarget* pRT);
+    // Whether the window's own painting covers rc with opaque colour.
+    static BOOL PaintsOpaqueOver(SWindow* pWnd, const RECT& rc);
+    // The window painted last of those whose own painting covers box with opaque colour.
+    static SWindow* FindCover(SWindow* pWnd, const RECT& rcVisible, const RECT& box);
     void ShowTip(BOOL bShow);
     void OnHostDestroy();
 
@@ -119,11 +135,14 @@ protected:
     BOOL m_bResizable;
     int m_nScale;
     SAutoRefPtr<IRenderTarget> m_pRT;
-    RECT m_rcInvalid;
+    std::vector<RECT> m_invalid; // pieces to repaint, none inside another
+    RECT m_rcUnpresented;        // repainted since the last present
+    BOOL m_bPresentAll;          // the next present sends the whole window
     BOOL m_bLayoutDirty;
     BOOL m_bUpdatePending;
     BOOL m_bMouseTracking;
     BOOL m_bInLayout;
+    SWindow* m_pPaintCover; // while painting: the window that paints over what comes before it
     SWindow* m_pFocus;
     SWindow* m_pCapture;
     SWindow* m_pHover;

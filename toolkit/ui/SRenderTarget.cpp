@@ -112,11 +112,12 @@ public:
     // --- shapes ---
     HRESULT FillSolidRect(const RECT* pRect, COLORREF cr) override
     {
-        if (IsEmptyRect(pRect) || GetAValue(cr) == 0) return S_OK;
+        // An unsmoothed fill covers exactly its pixels: the part inside the clip box is the same.
+        RECT rc;
+        if (IsEmptyRect(pRect) || GetAValue(cr) == 0 || !IntersectRect(&rc, pRect, &m_rcClip)) return S_OK;
         Gdiplus::SolidBrush br(ToGdip(cr));
         m_pGraphics->SetSmoothingMode(Gdiplus::SmoothingModeNone);
-        m_pGraphics->FillRectangle(&br, (INT)pRect->left, (INT)pRect->top, (INT)(pRect->right - pRect->left),
-                                   (INT)(pRect->bottom - pRect->top));
+        m_pGraphics->FillRectangle(&br, (INT)rc.left, (INT)rc.top, (INT)(rc.right - rc.left), (INT)(rc.bottom - rc.top));
         return S_OK;
     }
     HRESULT FillRectangle(const RECT* pRect) override
@@ -144,6 +145,7 @@ public:
             FillSolidRect(&right, cr);
             return S_OK;
         }
+        if (!Touches(*pRect, 1)) return S_OK;
         std::unique_ptr<Gdiplus::Pen> gp(MakePen(pen));
         if (!gp) return S_OK;
         m_pGraphics->SetSmoothingMode(Gdiplus::SmoothingModeNone);
@@ -170,7 +172,7 @@ public:
     HRESULT FillRoundRect(const RECT* pRect, POINT pt) override
     {
         SBrush* br = CurBrush();
-        if (!br || IsEmptyRect(pRect) || GetAValue(br->GetColor()) == 0) return S_OK;
+        if (!br || IsEmptyRect(pRect) || GetAValue(br->GetColor()) == 0 || !Touches(*pRect, 1)) return S_OK;
         Gdiplus::GraphicsPath path;
         RoundRectPath(path, (float)pRect->left, (float)pRect->top, (float)pRect->right, (float)pRect->bottom, (float)pt.x,
                       (float)pt.y);
@@ -182,7 +184,7 @@ public:
     HRESULT DrawRoundRect(const RECT* pRect, POINT pt) override
     {
         SPen* pen = CurPen();
-        if (!pen || IsEmptyRect(pRect)) return S_OK;
+        if (!pen || IsEmptyRect(pRect) || !Touches(*pRect, 1)) return S_OK;
         std::unique_ptr<Gdiplus::Pen> gp(MakePen(pen));
         if (!gp) return S_OK;
         float half = std::max(1, pen->GetWidth()) / 2.0f;
@@ -196,7 +198,7 @@ public:
     HRESULT FillEllipse(const RECT* pRect) override
     {
         SBrush* br = CurBrush();
-        if (!br || IsEmptyRect(pRect) || GetAValue(br->GetColor()) == 0) return S_OK;
+        if (!br || IsEmptyRect(pRect) || GetAValue(br->GetColor()) == 0 || !Touches(*pRect, 1)) return S_OK;
         Gdiplus::SolidBrush gb(ToGdip(br->GetColor()));
         m_pGraphics->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
         m_pGraphics->FillEllipse(&gb, (float)pRect->left, (float)pRect->top, (float)(pRect->right - pRect->left),
@@ -206,7 +208,7 @@ public:
     HRESULT DrawEllipse(const RECT* pRect) override
     {
         SPen* pen = CurPen();
-        if (!pen || IsEmptyRect(pRect)) return S_OK;
+        if (!pen || IsEmptyRect(pRect) || !Touches(*pRect, 1)) return S_OK;
         std::unique_ptr<Gdiplus::Pen> gp(MakePen(pen));
         if (!gp) return S_OK;
         float half = std::max(1, pen->GetWidth()) / 2.0f;
@@ -223,11 +225,18 @@ public:
         if (!gp) return S_OK;
         std::vector<Gdiplus::PointF> p(nCount);
         bool straight = true;
+        RECT bounds = {pts[0].x, pts[0].y, pts[0].x, pts[0].y};
         for (size_t i = 0; i < nCount; ++i)
         {
             p[i] = Gdiplus::PointF((float)pts[i].x, (float)pts[i].y);
             if (i && pts[i].x != pts[i - 1].x && pts[i].y != pts[i - 1].y) straight = false;
+            bounds.left = std::min(bounds.left, pts[i].x);
+            bounds.top = std::min(bounds.top, pts[i].y);
+            bounds.right = std::max(bounds.right, pts[i].x + 1);
+            bounds.bottom = std::max(bounds.bottom, pts[i].y + 1);
         }
+        // Mitred joins reach up to the miter limit (10) times half the pen's width from a point.
+        if (!Touches(bounds, 5 * std::max(1, pen->GetWidth()) + 2)) return S_OK;
         // Axis-aligned lines stay crisp; slanted ones are smoothed.
         m_pGraphics->SetSmoothingMode(straight ? Gdiplus::SmoothingModeNone : Gdiplus::SmoothingModeAntiAlias);
         m_pGraphics->DrawLines(gp.get(), p.data(), (INT)nCount);
@@ -238,16 +247,14 @@ public:
         RECT rc;
         RECT all = {0, 0, m_sz.cx, m_sz.cy};
         if (!pRect || !IntersectRect(&rc, pRect, &all)) return S_OK;
-        RECT clip;
-        GetClipBox(&clip);
-        if (!IntersectRect(&rc, &rc, &clip)) return S_OK;
+        if (!IntersectRect(&rc, &rc, &m_rcClip)) return S_OK;
         m_pGraphics->Flush(Gdiplus::FlushIntentionSync);
         BYTE a = GetAValue(cr);
         DWORD px = ((DWORD)a << 24) | ((DWORD)(GetRValue(cr) * a / 255) << 16) | ((DWORD)(GetGValue(cr) * a / 255) << 8) |
                    (DWORD)(GetBValue(cr) * a / 255);
-        for (int y = rc.top; y < rc.bottom; ++y)
-            for (int x = rc.left; x < rc.right; ++x)
-                if (InClip(x, y)) m_pBits[size_t(y) * m_sz.cx + x] = px;
+        for (const RECT& part : ClipRects(rc))
+            for (int y = part.top; y < part.bottom; ++y)
+                std::fill_n(&m_pBits[size_t(y) * m_sz.cx + part.left], part.right - part.left, px);
         return S_OK;
     }
 
@@ -292,7 +299,7 @@ public:
     {
         int dw = dst.right - dst.left, dh = dst.bottom - dst.top;
         int sw = src.right - src.left, sh = src.bottom - src.top;
-        if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
+        if (dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0 || !Touches(dst)) return;
         Gdiplus::ImageAttributes attr;
         if (alpha != 0xFF)
         {
@@ -369,6 +376,7 @@ public:
     HRESULT AlphaBlendFrom(const RECT* pRcDest, IRenderTarget* pSrc, int xSrc, int ySrc, BYTE alpha) override
     {
         if (!pSrc || IsEmptyRect(pRcDest)) return E_INVALIDARG;
+        if (!Touches(*pRcDest)) return S_OK;
         m_pGraphics->Flush(Gdiplus::FlushIntentionSync);
         HDC src = pSrc->GetPresentDC();
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
@@ -415,15 +423,7 @@ public:
     HRESULT GetClipBox(RECT* pRect) override
     {
         if (!pRect) return E_INVALIDARG;
-        RECT all = {0, 0, m_sz.cx, m_sz.cy};
-        HRGN cur = CurrentClip();
-        if (!cur)
-        {
-            *pRect = all;
-            return S_OK;
-        }
-        ::GetRgnBox(cur, pRect);
-        IntersectRect(pRect, pRect, &all);
+        *pRect = m_rcClip;
         return S_OK;
     }
 
@@ -487,14 +487,46 @@ private:
     }
 
     HRGN CurrentClip() const { return m_clipStack.empty() ? nullptr : m_clipStack.back(); }
-    bool InClip(int x, int y) const
+    // Whether something drawn inside rc, or up to margin pixels outside it (pens, smoothing), can
+    // show through the clip. Whatever cannot is skipped: GDI+ would do the whole work and clip
+    // the result away.
+    bool Touches(const RECT& rc, int margin = 0) const
     {
+        RECT grown = {rc.left - margin, rc.top - margin, rc.right + margin, rc.bottom + margin}, hit;
+        return IntersectRect(&hit, &grown, &m_rcClip) != FALSE;
+    }
+    // The parts of rc inside the clip, as rectangles that do not overlap.
+    std::vector<RECT> ClipRects(const RECT& rc) const
+    {
+        std::vector<RECT> parts;
         HRGN cur = CurrentClip();
-        return !cur || PtInRegion(cur, x, y);
+        if (!cur)
+        {
+            parts.push_back(rc);
+            return parts;
+        }
+        DWORD size = GetRegionData(cur, 0, nullptr);
+        std::vector<BYTE> buf(size ? size : sizeof(RGNDATAHEADER));
+        RGNDATA* data = reinterpret_cast<RGNDATA*>(buf.data());
+        if (!size || GetRegionData(cur, size, data) != size) return parts;
+        const RECT* rects = reinterpret_cast<const RECT*>(data->Buffer);
+        for (DWORD i = 0; i < data->rdh.nCount; ++i)
+        {
+            RECT part;
+            if (IntersectRect(&part, &rects[i], &rc)) parts.push_back(part);
+        }
+        return parts;
     }
     void ApplyClip()
     {
         HRGN cur = CurrentClip();
+        RECT all = {0, 0, m_sz.cx, m_sz.cy};
+        m_rcClip = all;
+        if (cur)
+        {
+            ::GetRgnBox(cur, &m_rcClip);
+            IntersectRect(&m_rcClip, &m_rcClip, &all);
+        }
         if (m_pGraphics)
         {
             if (cur)
@@ -583,6 +615,7 @@ private:
     HDC m_hLentDC;
     HFONT m_hOldFont = nullptr;
     RECT m_rcLent = {0, 0, 0, 0};
+    RECT m_rcClip = {0, 0, 0, 0}; // the bounding box of the clip, within the surface
     std::vector<DWORD> m_snapshot;
 };
 

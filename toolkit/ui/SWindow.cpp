@@ -470,11 +470,26 @@ BOOL SWindow::IsDisabled(BOOL bCheckParent) const
     return FALSE;
 }
 
+namespace {
+// The states of a window and every window below it, in tree order.
+void CollectStates(const SWindow* pWnd, std::vector<DWORD>& states)
+{
+    states.push_back(pWnd->GetState());
+    for (size_t i = 0; i < pWnd->GetChildrenCount(); ++i) CollectStates(pWnd->GetChild(i), states);
+}
+} // namespace
+
 void SWindow::EnableWindow(BOOL bEnable, BOOL bUpdate)
 {
+    std::vector<DWORD> before;
+    if (bUpdate) CollectStates(this, before);
     m_bOwnDisabled = !bEnable;
     SDispatchMessage(WM_ENABLE, bEnable);
-    if (bUpdate) Invalidate();
+    if (!bUpdate) return;
+    // Redrawn only when the window or one below it looks different now.
+    std::vector<DWORD> after;
+    CollectStates(this, after);
+    if (after != before) Invalidate();
 }
 
 void SWindow::OnEnable(BOOL bEnable)
@@ -1002,7 +1017,10 @@ void SWindow::PaintFocusMark(IRenderTarget* pRT)
 
 void SWindow::SetWindowText(LPCWSTR pszText)
 {
+    const SStringW shown = m_strText.GetText();
+    const SStringW source = m_strText.GetText(TRUE);
     m_strText.SetText(pszText ? pszText : L"", GetTrCtx());
+    if (m_strText.GetText() == shown && m_strText.GetText(TRUE) == source) return; // nothing to lay out or redraw
     RequestRelayout();
     Invalidate();
 }

@@ -10,7 +10,7 @@
 class ProbeHost : public SOUI::SHostWnd
 {
 public:
-    bool HasPendingPaint() const { return !IsRectEmpty(&m_rcInvalid); }
+    bool HasPendingPaint() const { return HasInvalidArea() != FALSE; }
 };
 
 class EditComboListFixture : public ControlsFixture

@@ -1,0 +1,64 @@
+// A short soak of the simulated program (VarnholdSim.exe --soak): a few dozen device, result box,
+// menu, language and tip cycles and a few upgrades in one process, which fails when a handle,
+// GDI or USER object or thread count is higher after the cycles than after their warm-up, or
+// private bytes grew by more than 1 %. The full soak is bench/soak.sh.
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shlobj.h>
+
+#include <string>
+
+namespace {
+
+std::wstring OwnFolder()
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    *wcsrchr(path, L'\\') = 0;
+    return path;
+}
+
+std::wstring ConfigPath()
+{
+    wchar_t base[MAX_PATH] = {};
+    SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA, nullptr, 0, base);
+    const std::wstring folder = std::wstring(base) + L"\\Varnhold";
+    CreateDirectoryW(folder.c_str(), nullptr);
+    return folder + L"\\config.ini";
+}
+
+TEST(Soak, ShortRunLeavesEveryCountFlat)
+{
+    const std::wstring config = ConfigPath();
+    DeleteFileW(config.c_str());
+    ASSERT_TRUE(WriteFileBytes(config, "[Config]\r\nLang = 1\r\n"));
+    CTempFolder dir;
+    const std::wstring result = dir.File(L"soak.txt");
+    const std::wstring exe = OwnFolder() + L"\\VarnholdSim.exe";
+    std::wstring cmd = L"\"" + exe + L"\" --soak --check --cycles 30 --upgrades 3 --sample-every 10 "
+                       L"--upgrade-sample-every 1 --result \"" + result + L"\"";
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, OwnFolder().c_str(), &si, &pi));
+    CloseHandle(pi.hThread);
+    const bool ended = WaitForSingleObject(pi.hProcess, 1200000) == WAIT_OBJECT_0;
+    if (!ended) {
+        TerminateProcess(pi.hProcess, 99); // the child this test started
+        WaitForSingleObject(pi.hProcess, 10000);
+    }
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hProcess);
+    DeleteFileW(config.c_str());
+
+    // The soak prints its table as it goes (to the output it shares with this test).
+    const std::string table = ReadFileBytes(result);
+    EXPECT_TRUE(ended) << "the soak did not end";
+    EXPECT_EQ(0u, code) << table;
+    EXPECT_NE(std::string::npos, table.find("PASS soak")) << table;
+}
+
+} // namespace

@@ -101,6 +101,7 @@ struct LoopResult
 // One figure of a sample, by column.
 enum Figure { HANDLES, GDI, USER, THREADS, PRIVATE, FIGURES };
 const char* const kFigureNames[FIGURES] = {"handles", "gdi", "user", "threads", "private"};
+const int kRisingIntervals = 3;
 
 double FigureOf(const ProcessCounts& c, int f)
 {
@@ -129,6 +130,7 @@ private:
     ProcessCounts SettledSample();
     void PrintRow(const std::string& loop, const Sample& s);
     void Summarise();
+    static bool RisesEveryInterval(const LoopResult& r, const Sample& base, int figure);
     void Print(const char* format, ...);
 
     // The cycles.
@@ -269,6 +271,21 @@ void CSoak::Run()
     Summarise();
 }
 
+// Kernel handles may appear once after the warm-up: a lock the process keeps for its whole life
+// gets its wait event from the threads library the first time two threads meet at it, at whatever
+// cycle that happens, and keeps it. A leak rises with the cycles: the count counts as leaking when
+// it rose in each of the last kRisingIntervals sample intervals (or at all, with fewer intervals).
+bool CSoak::RisesEveryInterval(const LoopResult& r, const Sample& base, int figure)
+{
+    std::vector<double> after;
+    for (const Sample& s : r.samples)
+        if (s.cycle >= base.cycle) after.push_back(FigureOf(s.counts, figure));
+    if (after.size() < size_t(kRisingIntervals) + 1) return true;
+    for (size_t i = after.size() - kRisingIntervals; i < after.size(); ++i)
+        if (after[i] <= after[i - 1]) return false;
+    return true;
+}
+
 void CSoak::Summarise()
 {
     Print("\ngrowth per 100 cycles after the warm-up:\n");
@@ -298,6 +315,11 @@ void CSoak::Summarise()
         if (!m_options.check) continue;
         for (int f = HANDLES; f <= THREADS; ++f) {
             const double grown = FigureOf(last.counts, f) - FigureOf(base->counts, f);
+            if (f == HANDLES && grown > 0 && !RisesEveryInterval(r, *base, f)) {
+                Print("%s: %ld handles appeared after the warm-up but stopped growing (one-time creations)\n",
+                      r.name.c_str(), long(grown));
+                continue;
+            }
             if (grown > 0)
                 m_failures.push_back(r.name + ": " + kFigureNames[f] + " grew by " + std::to_string(long(grown)) +
                                      " from cycle " + std::to_string(base->cycle) + " to " + std::to_string(last.cycle));

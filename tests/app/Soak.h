@@ -17,9 +17,11 @@
 //
 // The table goes to standard output (and to FILE). The first sample interval of each loop is its
 // warm-up; the growth per 100 cycles is counted from the sample after it to the last one. With
-// --check the run fails when a handle, GDI or USER object or thread count is higher at the end
-// than after the warm-up, or private bytes have grown by more than 1 %; it also fails when a
-// cycle does not reach its end.
+// --check the run fails when a GDI or USER object or thread count is higher at the end than after
+// the warm-up, when the handle count is higher and rose in each of the last three sample
+// intervals (handles that appear once, such as the wait event a long-lived lock gets when two
+// threads first meet at it, are reported but are no leak), or when private bytes have grown by
+// more than 1 %; it also fails when a cycle does not reach its end.
 #include <windows.h>
 
 // Runs the program with the soak on a second thread; the process's exit code.

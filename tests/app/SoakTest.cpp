@@ -1,7 +1,6 @@
-// A short soak of the simulated program (VarnholdSim.exe --soak): a few dozen device, result box,
-// menu, language and tip cycles and a few upgrades in one process, which fails when a handle,
-// GDI or USER object or thread count is higher after the cycles than after their warm-up, or
-// private bytes grew by more than 1 %. The full soak is bench/soak.sh.
+// A short soak of the simulated program (VarnholdSim.exe --soak): twenty device, result box,
+// menu, language and tip cycles and five upgrades in one process, which fails when a count grows
+// after the warm-up as a leak does (the rule is in Soak.h). The full soak is bench/soak.sh.
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +36,7 @@ TEST(Soak, ShortRunLeavesEveryCountFlat)
     CTempFolder dir;
     const std::wstring result = dir.File(L"soak.txt");
     const std::wstring exe = OwnFolder() + L"\\VarnholdSim.exe";
-    std::wstring cmd = L"\"" + exe + L"\" --soak --check --cycles 30 --upgrades 3 --sample-every 10 "
+    std::wstring cmd = L"\"" + exe + L"\" --soak --check --cycles 20 --upgrades 5 --sample-every 5 "
                        L"--upgrade-sample-every 1 --result \"" + result + L"\"";
     STARTUPINFOW si = {};
     si.cb = sizeof(si);

@@ -36,6 +36,10 @@ varnhold_wineboot() {
   # Keep one wineserver alive for the whole run: every test start is then quick.
   wineserver -p >/dev/null 2>&1 || true
   wineboot -u >/dev/null 2>&1 || true
+  # A crashing program gets its backtrace printed and ends, instead of waiting on Wine's crash
+  # dialog until someone closes it: a crash in a test then fails that test at once rather than
+  # standing still until the test's timeout, where it would look like a hang.
+  wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
 }
 
 varnhold_wine_stop() {

@@ -1,6 +1,7 @@
 // A short soak of the simulated program (VarnholdSim.exe --soak): twenty device, result box,
 // menu, language and tip cycles and five upgrades in one process, which fails when a count grows
 // after the warm-up as a leak does (the rule is in Soak.h). The full soak is bench/soak.sh.
+#include "ChildProcess.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,25 +39,14 @@ TEST(Soak, ShortRunLeavesEveryCountFlat)
     const std::wstring exe = OwnFolder() + L"\\VarnholdSim.exe";
     std::wstring cmd = L"\"" + exe + L"\" --soak --check --cycles 20 --upgrades 5 --sample-every 5 "
                        L"--upgrade-sample-every 1 --result \"" + result + L"\"";
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, OwnFolder().c_str(), &si, &pi));
-    CloseHandle(pi.hThread);
-    const bool ended = WaitForSingleObject(pi.hProcess, 1200000) == WAIT_OBJECT_0;
-    if (!ended) {
-        TerminateProcess(pi.hProcess, 99); // the child this test started
-        WaitForSingleObject(pi.hProcess, 10000);
-    }
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hProcess);
+    const ChildEnd end = RunChildUntilEnd(exe, cmd, OwnFolder().c_str(), 1200000);
+    ASSERT_TRUE(end.started);
     DeleteFileW(config.c_str());
 
     // The soak prints its table as it goes (to the output it shares with this test).
     const std::string table = ReadFileBytes(result);
-    EXPECT_TRUE(ended) << "the soak did not end";
-    EXPECT_EQ(0u, code) << table;
+    EXPECT_TRUE(end.ended) << "the soak did not end";
+    EXPECT_EQ(0u, end.exitCode) << table;
     EXPECT_NE(std::string::npos, table.find("PASS soak")) << table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "App.h"
 #include "MainDlg.h"
+#include "ScreenCapture.h"
 
 #include <gdiplus.h>
 
@@ -25,26 +26,7 @@ bool CaptureScreen(const RECT& rc, Shot& shot, HBITMAP* pBitmap)
 {
     shot.cx = rc.right - rc.left;
     shot.cy = rc.bottom - rc.top;
-    if (shot.cx <= 0 || shot.cy <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC mem = CreateCompatibleDC(screen);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = shot.cx;
-    bi.bmiHeader.biHeight = -shot.cy;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(mem, bmp);
-    const BOOL ok = BitBlt(mem, 0, 0, shot.cx, shot.cy, screen, rc.left, rc.top, SRCCOPY | CAPTUREBLT);
-    GdiFlush();
-    shot.pixels.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + size_t(shot.cx) * shot.cy);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    ReleaseDC(nullptr, screen);
-    *pBitmap = bmp;
-    return ok != FALSE;
+    return CaptureScreenRect(rc, shot.pixels, pBitmap);
 }
 
 bool SavePng(HBITMAP bmp, const std::wstring& file)

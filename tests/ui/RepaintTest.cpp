@@ -5,6 +5,8 @@
 // leaves alone what it did not touch.
 #include "UiFixture.h"
 
+#include "ScreenCapture.h"
+
 #include "ControlRegistration.h"
 #include "SAttrParse.h"
 #include "SProgress.h"
@@ -65,24 +67,9 @@ protected:
         const SIZE sz = host->GetRenderTarget()->GetSize();
         RECT at = {};
         ::GetWindowRect(host->m_hWnd, &at);
-        HDC wnd = ::GetDC(nullptr);
-        HDC mem = CreateCompatibleDC(wnd);
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-        bi.bmiHeader.biWidth = sz.cx;
-        bi.bmiHeader.biHeight = -sz.cy;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bmp = CreateDIBSection(wnd, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, sz.cx, sz.cy, wnd, at.left, at.top, SRCCOPY | CAPTUREBLT);
-        GdiFlush();
-        std::vector<DWORD> out(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + size_t(sz.cx) * sz.cy);
-        SelectObject(mem, old);
-        DeleteObject(bmp);
-        DeleteDC(mem);
-        ::ReleaseDC(nullptr, wnd);
+        const RECT shown = {at.left, at.top, at.left + sz.cx, at.top + sz.cy};
+        std::vector<DWORD> out;
+        CaptureScreenRect(shown, out);
         for (DWORD& px : out) px &= 0xFFFFFF; // the screen keeps no alpha
         return out;
     }

@@ -5,29 +5,37 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 
-bash cmake/install-deps.sh
+deps=$(bash cmake/install-deps.sh | tee /dev/stderr | tail -n1)
+deps=${deps%/}; deps=${deps%/*}
+source cmake/wine-env.sh
+source cmake/runs-32bit.sh
+varnhold_run_begin
 for arch in i686 x86_64; do
-  cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLD_DEPS_DIR="$deps" \
         -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch.cmake" >/dev/null
   cmake --build "build/$arch" -j "$(nproc)" --target Varnhold
 done
 echo "Shipped program: $here/build/i686/App/Varnhold.exe"
 
-source cmake/wine-env.sh
-# This machine runs only 64-bit code, so the x86_64 build is the one started here.
+# The shipped 32-bit program where this machine runs 32-bit code, else the 64-bit build.
 exe="$here/build/x86_64/App/Varnhold.exe"
+if varnhold_runs_32bit_code && [ -x /usr/lib/wine/wine ]; then
+  exe="$here/build/i686/App/Varnhold.exe"
+  export VARNHOLD_RUN_I686=1
+fi
+echo "Starting: $exe"
+
 if [ -n "${DISPLAY:-}" ]; then
-  varnhold_wineboot
-  exec wine "$exe"
+  varnhold_wine_setup
+  rc=0
+  "$varnhold_wine" "$exe" || rc=$?
+  exit "$rc"
 fi
 
-trap 'varnhold_wine_stop; varnhold_stop_display' EXIT
 varnhold_start_display
-varnhold_wineboot
-wine "$exe" &
-pid=$!
+varnhold_wine_setup
+varnhold_start_group "$varnhold_wine" "$exe"
 sleep "${VARNHOLD_SHOT_DELAY:-6}"
 shot="$here/build/screenshot.png"
 import -window root "$shot"
 echo "Screenshot of the window: $shot"
-kill "$pid" 2>/dev/null || true

@@ -1,70 +1,95 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the shipped i686 program and the x86_64 test build,
-# and runs every test under Wine on a virtual display.
+# Installs what is missing, builds both architectures with their tests, and runs every test
+# under Wine on a virtual display. The run owns its Wine server and its display; a second run of
+# the same checkout waits for the first.
 # For a quick round while working: VARNHOLD_QUICK=1 bash test.sh -R <test-regex>
-# (skips the i686 build; arguments go to ctest).
+# (one architecture, x86_64 unless VARNHOLD_QUICK_ARCH=i686; arguments go to ctest).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 
-bash cmake/install-deps.sh
+deps=$(bash cmake/install-deps.sh | tee /dev/stderr | tail -n1)
+deps=${deps%/}; deps=${deps%/*}
+source cmake/wine-env.sh
+source cmake/runs-32bit.sh
+varnhold_run_begin
 jobs=$(nproc)
 
 build() { # arch, extra cmake args...
   local arch=$1; shift
-  cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch.cmake" "$@" >/dev/null
+  cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLD_DEPS_DIR="$deps" \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch.cmake" -DVARNHOLD_TESTS=ON -DVARNHOLD_BENCH=ON "$@" >/dev/null
   cmake --build "build/$arch" -j "$jobs"
 }
 
-echo "== building x86_64 (tests)"
-build x86_64 -DVARNHOLD_TESTS=ON -DVARNHOLD_BENCH=ON
-
-# The shipped i686 program builds at the lowest priority while the tests run (they mostly wait on
-# Wine and the simulated device); the checks of the program's image run once it is built.
-i686_pid=
-if [ -z "${VARNHOLD_QUICK:-}" ]; then
-  echo "== building i686 (the shipped program) while the tests run; its log: build/i686-build.log"
-  mkdir -p build
-  (nice -n 19 bash -c "set -euo pipefail; $(declare -f build); jobs=$jobs; build i686 -DVARNHOLD_TESTS=OFF -DVARNHOLD_BENCH=OFF") \
-    > build/i686-build.log 2>&1 &
-  i686_pid=$!
-fi
-
-source cmake/wine-env.sh
-trap 'varnhold_wine_stop; varnhold_stop_display; [ -z "$i686_pid" ] || kill "$i686_pid" 2>/dev/null || true' EXIT
-varnhold_start_display
-varnhold_wineboot
-
-run_tests() {
-  ctest --test-dir build/x86_64 -j "$jobs" --output-on-failure -V --timeout 600 "$@" 2>&1 \
-    | grep -v -E '^(UpdateCTestConfiguration|Parse Config file|Constructing a list|Updating test list|Checking test dependency|Test project )'
-  return "${PIPESTATUS[0]}"
+# Runs ctest on one build in a process group of its own; its exit code is the result.
+run_tests() { # build folder, ctest args...
+  local dir=$1; shift
+  varnhold_start_group bash -c '
+    dir=$1 jobs=$2; shift 2
+    ctest --test-dir "$dir" -j "$jobs" --output-on-failure -V --timeout 600 "$@" 2>&1 \
+      | grep -v -E "^(UpdateCTestConfiguration|Parse Config file|Constructing a list|Updating test list|Checking test dependency|Test project )"
+    exit "${PIPESTATUS[0]}"' run_tests "$dir" "$jobs" "$@"
+  local rc=0
+  wait "$varnhold_last_group" || rc=$?
+  return $rc
 }
 
-echo "== running the tests"
-set +e
-if [ -z "$i686_pid" ]; then
-  run_tests "$@"
-  rc=$?
+# The i686 build's tests need 32-bit Wine, which needs a kernel that runs 32-bit code.
+i686_runs=0
+if varnhold_runs_32bit_code && [ -x /usr/lib/wine/wine ]; then
+  i686_runs=1
+  export VARNHOLD_RUN_I686=1
+fi
+i686_not_run="the i686 tests are built but not run: this machine's kernel does not run 32-bit programs, so 32-bit Wine cannot start"
+
+rc=0
+if [ -n "${VARNHOLD_QUICK:-}" ]; then
+  arch=${VARNHOLD_QUICK_ARCH:-x86_64}
+  echo "== building $arch (tests)"
+  build "$arch"
+  if [ "$arch" = i686 ] && [ $i686_runs = 0 ]; then
+    echo "error: $i686_not_run" >&2
+    exit 1
+  fi
+  varnhold_start_display
+  varnhold_wine_setup
+  echo "== running the $arch tests"
+  run_tests "build/$arch" "$@" || rc=1
 else
-  run_tests -E '^program_' "$@"
-  rc=$?
+  echo "== building x86_64 (tests)"
+  build x86_64
+  # The i686 build (the shipped program and its tests) builds at the lowest priority while the
+  # x86_64 tests run: they mostly wait on Wine and the simulated device.
+  echo "== building i686 while the x86_64 tests run; its log: build/i686-build.log"
+  varnhold_start_group nice -n 19 bash -c "set -euo pipefail; deps='$deps'; jobs=$jobs; $(declare -f build); build i686" \
+    > build/i686-build.log 2>&1
+  i686_build=$varnhold_last_group
+  varnhold_start_display
+  varnhold_wine_setup
+
+  echo "== running the x86_64 tests"
+  run_tests build/x86_64 -E '^program_' "$@" || rc=1
   echo "== waiting for the i686 build"
-  wait "$i686_pid"
-  built=$?
-  i686_pid=
+  built=0
+  wait "$i686_build" || built=$?
   if [ "$built" -ne 0 ]; then
-    cat build/i686-build.log
+    tail -n 60 build/i686-build.log
     echo "the i686 build failed"
     rc=1
   else
     tail -n 1 build/i686-build.log
     file build/i686/App/Varnhold.exe build/x86_64/App/Varnhold.exe
     echo "== checking the programs' images"
-    run_tests -R '^program_'
-    [ $? -eq 0 ] || rc=1
+    run_tests build/x86_64 -R '^program_' || rc=1
+    if [ $i686_runs = 1 ]; then
+      echo "== running the i686 tests"
+      run_tests build/i686 "$@" || rc=1
+    else
+      run_tests build/i686 -R '^program_' || rc=1
+      echo "== $i686_not_run"
+    fi
   fi
 fi
-set -e
+varnhold_check_server || rc=1
 exit "$rc"

@@ -1,25 +1,35 @@
-# Sourced by the benchmark commands that run the program itself: builds a target of the x86_64
-# test build and starts Wine on a virtual display (stopped again when the script exits).
-#   varnhold_bench_start TARGET
+# Sourced by the benchmark commands that run the program itself: builds a target of a test build
+# and starts the run's own Wine server on a virtual display (both stopped when the script exits).
+#   varnhold_bench_start TARGET [ARCH]     ARCH: x86_64 (default) or i686
 varnhold_bench_start() {
-  local root
+  local target=$1 arch=${2:-x86_64} root deps
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   cd "$root"
-  bash cmake/install-deps.sh
-  cmake -S . -B build/x86_64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-x86_64.cmake -DVARNHOLD_TESTS=ON -DVARNHOLD_BENCH=ON >/dev/null
-  cmake --build build/x86_64 -j "$(nproc)" --target "$1"
+  deps=$(bash cmake/install-deps.sh | tail -n1)
+  deps=${deps%/}; deps=${deps%/*}
   source cmake/wine-env.sh
-  trap 'varnhold_bench_cleanup' EXIT
+  source cmake/runs-32bit.sh
+  varnhold_run_begin
+  if [ "$arch" = i686 ]; then
+    varnhold_runs_32bit_code && [ -x /usr/lib/wine/wine ] \
+      || varnhold_die "this machine's kernel does not run 32-bit programs, so the i686 build cannot run here"
+    export VARNHOLD_RUN_I686=1
+  fi
+  cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLD_DEPS_DIR="$deps" \
+        -DCMAKE_TOOLCHAIN_FILE="cmake/toolchain-$arch.cmake" -DVARNHOLD_TESTS=ON -DVARNHOLD_BENCH=ON >/dev/null
+  cmake --build "build/$arch" -j "$(nproc)" --target "$target"
+  varnhold_on_end() { varnhold_bench_cleanup_extra; }
   varnhold_start_display
-  varnhold_wineboot
+  varnhold_wine_setup
 }
 
 # Extra clean-up steps of the caller, run before Wine stops.
 varnhold_bench_cleanup_extra() { :; }
 
-varnhold_bench_cleanup() {
-  varnhold_bench_cleanup_extra
-  varnhold_wine_stop
-  varnhold_stop_display
+# Runs a program of the build in a process group of its own and returns its exit code.
+varnhold_bench_run() {
+  varnhold_start_group "$varnhold_wine" "$@"
+  local rc=0
+  wait "$varnhold_last_group" || rc=$?
+  return $rc
 }

@@ -6,4 +6,4 @@
 set -euo pipefail
 source "$(dirname "$0")/bench-env.sh"
 varnhold_bench_start bench_repaint
-wine build/x86_64/bench/bench_repaint.exe "$@"
+varnhold_bench_run build/x86_64/bench/bench_repaint.exe "$@"

@@ -18,11 +18,11 @@ source "$(dirname "$0")/bench-env.sh"
 config=
 varnhold_bench_cleanup_extra() { [ -z "$config" ] || rm -f "$config"; }
 varnhold_bench_start VarnholdSim
-appdata=$(wine cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
-folder=$(winepath -u "$appdata\\Varnhold" 2>/dev/null || true)
+appdata=$("$varnhold_wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
+folder=$("$varnhold_wine" winepath -u "$appdata\\Varnhold" 2>/dev/null || true)
 if [ -n "$folder" ]; then
   mkdir -p "$folder"
   config="$folder/config.ini"
   printf '[Config]\r\nLang = 1\r\n' > "$config"
 fi
-wine build/x86_64/tests/app/VarnholdSim.exe --soak "$@"
+varnhold_bench_run build/x86_64/tests/app/VarnholdSim.exe --soak "$@"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs everything the build and the tests need, from Debian's packages.
-# Safe to run again: it only installs what is missing.
+# Installs everything the build and the tests need, from Debian's packages, and unpacks the
+# pugixml source package into a folder outside the checkout (printed as the last line).
+# Safe to run again, and by two runs at once: it only installs what is missing, and a second run
+# waits for the first.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-deps_dir=${VARNHOLD_DEPS_DIR:-$here/build/_deps}
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold
+deps_dir=${VARNHOLD_DEPS_DIR:-$cache/deps}
+source "$here/cmake/runs-32bit.sh"
 
 packages=(
   cmake make ninja-build dpkg-dev
@@ -12,19 +16,50 @@ packages=(
   wine wine64 xvfb xauth imagemagick fonts-wqy-microhei file
   googletest libsimpleini-dev python3
 )
+# 32-bit Wine runs the shipped i686 build's tests, where the kernel runs 32-bit code at all.
+want_wine32=0
+if varnhold_runs_32bit_code; then want_wine32=1; fi
 
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
 
+# One installer at a time on this machine; apt's own lock on the package lists does not wait.
+mkdir -p "$cache"
+exec 7>>"$cache/install.lock"
+if ! flock -n 7; then
+  echo "== another set-up is installing packages; waiting for it"
+  flock -w 1800 7 || { echo "error: the other set-up did not finish" >&2; exit 1; }
+fi
+
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+
 missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
+if [ $want_wine32 = 1 ] && ! installed wine32:i386; then missing+=("wine32:i386"); fi
 
 need_src=0
 if ! ls "$deps_dir"/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then need_src=1; fi
 
+# apt-get update, waiting while anything else holds the package lists.
+apt_update() {
+  local i out
+  for i in $(seq 1 90); do
+    if out=$("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq 2>&1); then
+      [ -z "$out" ] || echo "$out"
+      return 0
+    fi
+    if ! grep -q 'Could not get lock' <<<"$out"; then echo "$out" >&2; return 1; fi
+    [ "$i" != 1 ] || echo "== the package lists are locked by another program; waiting"
+    sleep 10
+  done
+  echo "error: the package lists stayed locked" >&2
+  return 1
+}
+
 if [ ${#missing[@]} -gt 0 ] || [ $need_src = 1 ]; then
+  if [ $want_wine32 = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+  fi
   # Source packages need deb-src entries; derive them from the configured binary sources.
   if [ $need_src = 1 ] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
@@ -36,7 +71,7 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_src = 1 ]; then
     fi
   fi
   echo "== apt-get update"
-  "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+  apt_update
 fi
 
 if [ ${#missing[@]} -gt 0 ]; then

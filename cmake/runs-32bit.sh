@@ -1,0 +1,13 @@
+# Sourced: varnhold_runs_32bit_code answers whether this machine's kernel runs 32-bit x86
+# programs. Without that, 32-bit Wine cannot start at all (every 32-bit program fails with "Exec
+# format error"), so the shipped i686 build can be built here but its tests cannot run.
+varnhold_runs_32bit_code() {
+  local probe rc=0
+  probe=$(mktemp) || return 1
+  # The smallest i386 ELF program: exit(0) through int 0x80.
+  printf '\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00\x01\x00\x00\x00\x54\x80\x04\x08\x34\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x34\x00\x20\x00\x01\x00\x28\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00\x00\x80\x04\x08\x00\x80\x04\x08\x5d\x00\x00\x00\x5d\x00\x00\x00\x05\x00\x00\x00\x00\x10\x00\x00\xb8\x01\x00\x00\x00\x31\xdb\xcd\x80' >"$probe"
+  chmod +x "$probe"
+  "$probe" >/dev/null 2>&1 || rc=$?
+  rm -f "$probe"
+  return $rc
+}

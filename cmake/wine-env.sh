@@ -112,9 +112,9 @@ varnhold_stop_display() {
 varnhold_server_pid_now() {
   local tmpname dir p
   tmpname=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
-  dir="${TMPDIR:-/tmp}/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
+  dir="/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
   for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
-    [ "$(readlink "/proc/$p/cwd" 2>/dev/null)" = "$dir" ] && { echo "$p"; return 0; }
+    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in *"$dir") echo "$p"; return 0 ;; esac
   done
   return 0
 }

@@ -111,44 +111,45 @@ public:
 
 } // namespace
 
-TEST(ControlRegistration, EveryRegisteredClassStandsAtItsRowInIndexOrder)
+TEST(ControlRegistration, EveryRowIsRegisteredInIndexOrderWithItsIdentity)
 {
     RecordingFactoryMgr mgr;
     RegisterProgramControls(&mgr);
-    ASSERT_FALSE(mgr.calls.empty());
-    int previous = -1;
-    for (const RecordingFactoryMgr::Call& call : mgr.calls)
+    // One registration a row, row i by call i: a missing, extra or misplaced row fails here.
+    ASSERT_EQ(static_cast<size_t>(kRows), mgr.calls.size()) << "registrations";
+    for (int row = 0; row < kRows; ++row)
     {
+        const RecordingFactoryMgr::Call& call = mgr.calls[static_cast<size_t>(row)];
         const std::string name = Narrow(call.key.mName.c_str());
-        const int row = RowOf(call.key);
-        ASSERT_GE(row, 0) << name << " (kind " << call.key.mType << ") is not a class of the index";
-        EXPECT_GT(row, previous) << name << " is registered out of index order";
-        previous = row;
-        EXPECT_FALSE(call.replace) << name;
-        EXPECT_EQ(std::wstring(kIndex[row].base), call.base) << name;
+        SCOPED_TRACE("row " + std::to_string(row + 1) + " (" + Narrow(kIndex[row].tag) + "), registered as " + name);
+        // The key: the tag in lower case and the row's kind.
+        EXPECT_EQ(Lower(kIndex[row].tag), std::wstring(call.key.mName.c_str()));
+        EXPECT_EQ(kIndex[row].kind, call.key.mType);
+        EXPECT_EQ(row, RowOf(call.key));
+        EXPECT_FALSE(call.replace);
+        EXPECT_TRUE(call.answer);
+        EXPECT_EQ(std::wstring(kIndex[row].base), call.base);
 
         // The object made by the factory, and by a copy of it, carries the row's identity.
-        {
-            std::unique_ptr<SObjectFactory> copy(call.factory->CopyFactory());
-            IObject* a = call.factory->MakeObject();
-            IObject* b = copy->MakeObject();
-            ASSERT_TRUE(a && b) << name;
-            EXPECT_NE(a, b);
-            EXPECT_STREQ(kIndex[row].tag, a->GetTypeName()) << name;
-            EXPECT_STREQ(kIndex[row].tag, b->GetTypeName()) << name;
-            EXPECT_EQ(kIndex[row].kind, a->GetObjectKind()) << name;
-            EXPECT_TRUE(a->IsOfType(kIndex[row].tag)) << name;
-            EXPECT_TRUE(a->IsOfType(kIndex[row].base)) << name << " is not of its base type";
-            // Type names compare exactly, letter case included.
-            std::wstring upper(kIndex[row].tag);
-            for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
-            EXPECT_FALSE(a->IsOfType(upper.c_str())) << name << " takes its type name in other capitals";
-            EXPECT_TRUE(copy->DescribeObject() == call.key) << name;
-            Destroy(a);
-            Destroy(b);
-        }
+        std::unique_ptr<SObjectFactory> copy(call.factory->CopyFactory());
+        IObject* a = call.factory->MakeObject();
+        IObject* b = copy->MakeObject();
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
+        EXPECT_STREQ(kIndex[row].tag, a->GetTypeName());
+        EXPECT_STREQ(kIndex[row].tag, b->GetTypeName());
+        EXPECT_EQ(kIndex[row].kind, a->GetObjectKind());
+        EXPECT_TRUE(a->IsOfType(kIndex[row].tag));
+        EXPECT_TRUE(a->IsOfType(kIndex[row].base)) << "not of its base type";
+        // Type names compare exactly, letter case included.
+        std::wstring upper(kIndex[row].tag);
+        for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+        EXPECT_FALSE(a->IsOfType(upper.c_str())) << "takes its type name in other capitals";
+        EXPECT_TRUE(copy->DescribeObject() == call.key);
+        EXPECT_STREQ(call.base.c_str(), copy->BaseTypeName());
+        Destroy(a);
+        Destroy(b);
     }
-    for (const RecordingFactoryMgr::Call& call : mgr.calls) EXPECT_TRUE(call.answer) << Narrow(call.key.mName.c_str());
     // A second registration keeps the first: every row answers false.
     const size_t count = mgr.GetFactoryCount(), first = mgr.calls.size();
     RegisterProgramControls(&mgr);
@@ -166,8 +167,8 @@ TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsRea
     for (const IndexRow& row : kIndex)
     {
         const SObjectInfo key(Lower(row.tag).c_str(), row.kind);
-        if (!m_core->HasFactory(key)) continue; // not built yet
         const std::string name = Narrow(row.tag);
+        ASSERT_TRUE(m_core->HasFactory(key)) << name << " is not registered";
         // The base type is registered (toolkit or index) and the chain ends at a root.
         SObjectInfo base = m_core->BaseObjectInfo(key);
         EXPECT_EQ(Lower(row.base), std::wstring(base.mName.c_str())) << name;
@@ -200,3 +201,4 @@ TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsRea
     EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"vscrollbar", OT_WINDOW)) == nullptr);
     EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"triangleSlider", OT_WINDOW)) == nullptr);
 }
+

@@ -3,7 +3,14 @@
 #include "ControlsFixture.h"
 
 #include "ControlRegistration.h"
+#include "EventEditValueChanging.h"
+#include "EventListViewMouseWheel.h"
+#include "SMoveThumb.h"
 #include "SObjectFactoryMgr.h"
+#include "SWndEvents.h"
+
+#include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -202,3 +209,41 @@ TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsRea
     EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"triangleSlider", OT_WINDOW)) == nullptr);
 }
 
+// The events the library's controls raise, by number and name as subscribers outside the program
+// know them: each control has its event registered under that id and name, and the event object
+// answers the same.
+TEST_F(ControlRegistrationInApp, ControlEventsCarryTheirIdsAndNames)
+{
+    const struct
+    {
+        const wchar_t* tag; // a control that raises the event
+        int id;
+        const wchar_t* name;
+        std::function<EventArgs*()> make;
+    } events[] = {
+        {L"slider", 17000, L"on_slider_pos", [] { return new EventSliderPos(); }},
+        {L"roundThumbSlider", 17000, L"on_slider_pos", [] { return new EventSliderPos(); }},
+        {L"freqSlider", 17000, L"on_slider_pos", [] { return new EventSliderPos(); }},
+        {L"edit2", 10001000, L"on_edit_valuechanging", [] { return new EventEditValueChanging(); }},
+        {L"listviewex", 10001001, L"on_listview_mousewheel", [] { return new EventListViewMouseWheel(); }},
+        {L"moveThumb", 29100, L"on_thumb_moving", [] { return new EventThumbMoving(); }},
+    };
+    for (const auto& e : events)
+    {
+        const std::string what = Narrow(e.tag) + " / " + Narrow(e.name);
+        SWindow* wnd = m_app->CreateWindowByName(e.tag);
+        ASSERT_TRUE(wnd != nullptr) << what;
+        EXPECT_TRUE(wnd->GetEventSet()->IsEventRegistered(e.id)) << what;
+        EXPECT_STREQ(e.name, wnd->GetEventSet()->GetEventName(e.id).c_str()) << what;
+        wnd->Release();
+
+        SAutoRefPtr<EventArgs> evt;
+        evt.Attach(e.make());
+        EXPECT_EQ(e.id, evt->GetObjectId()) << what;
+        EXPECT_STREQ(e.name, evt->GetTypeName()) << what;
+        EXPECT_STREQ(e.name, evt->GetObjectName()) << what;
+        EXPECT_TRUE(evt->IsOfType(e.name)) << what;
+        EXPECT_TRUE(evt->IsOfType(L"eventargs")) << what;
+        EXPECT_EQ(-1, evt->GetObjectKind()) << what;
+    }
+}

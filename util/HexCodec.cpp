@@ -1,36 +1,17 @@
 #include "HexCodec.h"
 
-#include <array>
+#include "CheckHelpers.h"
+
 #include <cstdint>
 #include <cwchar>
 
 namespace {
 
-// The check table is linear over exclusive or: each entry is the exclusive or of the entries of
-// the single bits set in its index.
-constexpr uint8_t kBitEntries[8] = {0x31, 0x62, 0xC4, 0x88, 0x21, 0x73, 0xE6, 0xCC};
-
-constexpr std::array<uint8_t, 256> BuildCheckTable()
-{
-    std::array<uint8_t, 256> table{};
-    for (int index = 0; index < 256; ++index) {
-        uint8_t entry = 0;
-        for (int bit = 0; bit < 8; ++bit)
-            if (index & (1 << bit)) entry = static_cast<uint8_t>(entry ^ kBitEntries[bit]);
-        table[static_cast<size_t>(index)] = entry;
-    }
-    return table;
-}
-
-constexpr std::array<uint8_t, 256> kCheckTable = BuildCheckTable();
-static_assert(kCheckTable[0x03] == 0x53 && kCheckTable[0x61] == 0xA4 && kCheckTable[0xFF] == 0x67,
-              "check table");
-
+// The check byte is the device link's table check, so that every producer and reader of a
+// check byte uses the one table.
 uint8_t CheckByte(const unsigned char* data, int len)
 {
-    uint8_t c = 0;
-    for (int i = 0; i < len; ++i) c = kCheckTable[static_cast<uint8_t>(c ^ data[i])];
-    return static_cast<uint8_t>(~c);
+    return CalcCheckByte(data, static_cast<uint32_t>(len));
 }
 
 const wchar_t kDigits[] = L"0123456789ABCDEF";

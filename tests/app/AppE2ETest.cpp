@@ -314,6 +314,16 @@ TEST_F(AppE2E, ConnectErrorSaysWhyNoDeviceIsConnected)
     RunInEnglish("connect_error");
 }
 
+TEST_F(AppE2E, MainWindowAnswersItsNamesAndConsumesItsMessages)
+{
+    RunInEnglish("window_maps");
+}
+
+TEST_F(AppE2E, TipMessageStandsOnTheWindowForTheSettingsTime)
+{
+    RunInEnglish("tip_message");
+}
+
 bool FileExists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

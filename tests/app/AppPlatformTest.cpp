@@ -9,9 +9,12 @@
 #include "SingleInstance.h"
 #include "SystemLibrary.h"
 
+#include "ImportPatch.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
 namespace {
@@ -62,13 +65,115 @@ TEST(DpiScale, StepsAndDpiChangedScales)
     for (auto& d : dpis) EXPECT_EQ(d[1], ScaleFromDpiChanged(MAKEWPARAM(d[0], d[0]))) << d[0];
 }
 
-TEST(DpiScale, AwarenessTakesTheScaleFromTheDesktop)
+// A desktop of a fixed DPI, as the process sees it: GetDeviceCaps answers LOGPIXELSX and
+// LOGPIXELSY with that DPI once the process has declared itself DPI-aware, and with 96 before (as
+// Windows does for a process that is not aware). The awareness entry points are stand-ins that
+// count their calls; "Shcore.dll" can be made to be missing.
+struct FixedDesktop
+{
+    static int dpi;
+    static bool aware;
+    static bool noShcore;
+    static int perMonitorCalls, processCalls, awarenessArg;
+    static CImportPatch* getDeviceCaps;
+    static CImportPatch* getProcAddress;
+    static CImportPatch* loadLibraryEx;
+
+    static int WINAPI GetDeviceCaps(HDC hdc, int index)
+    {
+        if (index == LOGPIXELSX || index == LOGPIXELSY) return aware ? dpi : 96;
+        return reinterpret_cast<int(WINAPI*)(HDC, int)>(getDeviceCaps->Original())(hdc, index);
+    }
+    static HRESULT WINAPI SetProcessDpiAwareness(int value)
+    {
+        ++perMonitorCalls;
+        awarenessArg = value;
+        aware = true;
+        return S_OK;
+    }
+    static BOOL WINAPI SetProcessDPIAware()
+    {
+        ++processCalls;
+        aware = true;
+        return TRUE;
+    }
+    static FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name)
+    {
+        if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0) {
+            if (strcmp(name, "SetProcessDpiAwareness") == 0)
+                return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&FixedDesktop::SetProcessDpiAwareness));
+            if (strcmp(name, "SetProcessDPIAware") == 0)
+                return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&FixedDesktop::SetProcessDPIAware));
+        }
+        return reinterpret_cast<FARPROC(WINAPI*)(HMODULE, LPCSTR)>(getProcAddress->Original())(module, name);
+    }
+    static HMODULE WINAPI LoadLibraryExW(LPCWSTR path, HANDLE file, DWORD flags)
+    {
+        const size_t n = path ? wcslen(path) : 0;
+        if (noShcore && n >= 10 && _wcsicmp(path + n - 10, L"shcore.dll") == 0) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        return reinterpret_cast<HMODULE(WINAPI*)(LPCWSTR, HANDLE, DWORD)>(loadLibraryEx->Original())(path, file, flags);
+    }
+};
+int FixedDesktop::dpi = 96;
+bool FixedDesktop::aware = false;
+bool FixedDesktop::noShcore = false;
+int FixedDesktop::perMonitorCalls = 0;
+int FixedDesktop::processCalls = 0;
+int FixedDesktop::awarenessArg = -1;
+CImportPatch* FixedDesktop::getDeviceCaps = nullptr;
+CImportPatch* FixedDesktop::getProcAddress = nullptr;
+CImportPatch* FixedDesktop::loadLibraryEx = nullptr;
+
+TEST(DpiScale, AwarenessTakesTheScaleFromTheDesktopOfAFixedDpi)
 {
     EXPECT_EQ(100, g_dpiScale.m_nScale); // fixed before any code runs
-    EnableDpiAwareness();
-    EXPECT_EQ(GetDesktopScale(), g_dpiScale.m_nScale);
-    EXPECT_GE(g_dpiScale.m_nScale, 50);
     EXPECT_EQ(&g_dpiScale, CDpiScale::GetInstance());
+
+    CImportPatch caps(nullptr, "gdi32.dll", "GetDeviceCaps", reinterpret_cast<void*>(&FixedDesktop::GetDeviceCaps));
+    CImportPatch proc(nullptr, "kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&FixedDesktop::GetProcAddress));
+    CImportPatch load(nullptr, "kernel32.dll", "LoadLibraryExW", reinterpret_cast<void*>(&FixedDesktop::LoadLibraryExW));
+    ASSERT_TRUE(caps.Active() && proc.Active() && load.Active());
+    FixedDesktop::getDeviceCaps = &caps;
+    FixedDesktop::getProcAddress = &proc;
+    FixedDesktop::loadLibraryEx = &load;
+
+    // The start-up scale is the desktop's DPI x 100 / 96, truncated and not stepped.
+    const struct
+    {
+        int dpi;
+        bool noShcore;
+        int scale;
+    } cases[] = {
+        {96, false, 100}, {120, false, 125}, {144, false, 150}, {168, false, 175},
+        {192, false, 200}, {72, false, 75},  {110, false, 114}, {144, true, 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dpi) + " dpi" + (c.noShcore ? ", no Shcore.dll" : ""));
+        FixedDesktop::dpi = c.dpi;
+        FixedDesktop::noShcore = c.noShcore;
+        FixedDesktop::aware = false;
+        FixedDesktop::perMonitorCalls = FixedDesktop::processCalls = 0;
+        FixedDesktop::awarenessArg = -1;
+        g_dpiScale.m_nScale = 100;
+
+        EnableDpiAwareness();
+        EXPECT_EQ(c.scale, g_dpiScale.m_nScale);
+        if (c.noShcore) {
+            EXPECT_EQ(0, FixedDesktop::perMonitorCalls);
+            EXPECT_EQ(1, FixedDesktop::processCalls) << "the fall-back through User32";
+        } else {
+            EXPECT_EQ(1, FixedDesktop::perMonitorCalls);
+            EXPECT_EQ(2, FixedDesktop::awarenessArg) << "per-monitor aware";
+            EXPECT_EQ(0, FixedDesktop::processCalls);
+        }
+        CDpiScale other;
+        EXPECT_EQ(c.scale, other.UpdateFromDesktop());
+        EXPECT_EQ(c.scale, other.m_nScale);
+    }
+    g_dpiScale.m_nScale = 100;
 }
 
 TEST(ParseVidPid, ReadsOnlyWholeHexGroupsInsideThePath)

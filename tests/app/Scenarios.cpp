@@ -5,18 +5,26 @@
 #include "DeviceManager.h"
 #include "DeviceModelTable.h"
 #include "DpiScale.h"
+#include "ImportPatch.h"
 #include "MainDlg.h"
 #include "SRicheditMenuDef.h"
 #include "SUiApplication.h"
 #include "SUiDefs.h"
 #include "SWindow.h"
-#include "UpgradeFrames.h"
+#include "SWndEvents.h"
+#include "ShellNotifyIcon.h"
 #include "TipWnd.h"
+#include "UIEventHandler.h"
+#include "UpgradeFrames.h"
 #include "WindowShot.h"
 
+#include <dbt.h>
+
 #include <atomic>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <cwctype>
 #include <map>
 #include <memory>
 #include <string>
@@ -670,6 +678,376 @@ void SecondStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& o
     host.Check(g_vecDeviceModels.empty(), "the device-model table stays empty");
 }
 
+// --- the main window's event map and message map ---
+
+// WM_SYSCOMMAND messages sent to the main window, recorded on the UI thread.
+HWND g_hSysCommandTarget = nullptr;
+std::vector<WPARAM> g_sysCommands;
+
+LRESULT CALLBACK RecordSysCommand(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const CWPSTRUCT* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (msg->hwnd == g_hSysCommandTarget && msg->message == WM_SYSCOMMAND) g_sysCommands.push_back(msg->wParam & 0xFFF0);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A window of that name, inside the main window's tree (below "contentWnd") or outside any
+// tree, raises an event of the id at the main window's event map. What the map answered and the
+// system commands it sent; the window is gone again afterwards.
+struct EventAnswer
+{
+    BOOL handled = FALSE;
+    std::vector<WPARAM> sysCommands;
+};
+
+EventAnswer RaiseAtMainWindow(const wchar_t* name, bool inTree, int id)
+{
+    EventAnswer answer;
+    CMainDlg* main = theApp.m_pMainDlg;
+    SOUI::SWindow* parent = main ? main->FindChildByName(L"contentWnd") : nullptr;
+    if (!parent) return answer;
+    SOUI::SWindow* sender = new SOUI::SWindow();
+    if (name) sender->SetName(name);
+    if (inTree) parent->InsertChild(sender);
+    g_hSysCommandTarget = main->m_hWnd;
+    g_sysCommands.clear();
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, &RecordSysCommand, nullptr, GetCurrentThreadId());
+    if (id == SOUI::EVT_CMD) {
+        SOUI::EventCmd evt(sender);
+        if (!name) evt.nameFrom = nullptr;
+        answer.handled = main->ProcessEvent(&evt);
+    } else {
+        SOUI::EventSwndMouseHover evt(sender);
+        answer.handled = main->ProcessEvent(&evt);
+    }
+    if (hook) UnhookWindowsHookEx(hook);
+    answer.sysCommands = g_sysCommands;
+    if (inTree) parent->RemoveChild(sender);
+    sender->Release();
+    // Whatever a system command did, the window is back as it was.
+    if (IsIconic(main->m_hWnd) || IsZoomed(main->m_hWnd)) ShowWindow(main->m_hWnd, SW_RESTORE);
+    return answer;
+}
+
+// One message through the main window's message map: whether it was consumed and its result.
+struct MessageAnswer
+{
+    BOOL handled = FALSE;
+    LRESULT result = -1;
+};
+
+MessageAnswer SendToMainWindow(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    MessageAnswer answer;
+    CMainDlg* main = theApp.m_pMainDlg;
+    if (main) answer.handled = main->HandleWindowMessage(main->m_hWnd, msg, wParam, lParam, answer.result, 0);
+    return answer;
+}
+
+// A device-change record laid out as a device interface's, carrying the path, with the given
+// device type in its header.
+std::vector<BYTE> DeviceRecord(DWORD type, const std::wstring& path)
+{
+    const size_t offset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+    std::vector<BYTE> bytes(offset + (path.size() + 1) * sizeof(wchar_t), 0);
+    DEV_BROADCAST_DEVICEINTERFACE_W* r = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_W*>(bytes.data());
+    r->dbcc_size = static_cast<DWORD>(bytes.size());
+    r->dbcc_devicetype = type;
+    memcpy(r->dbcc_name, path.c_str(), (path.size() + 1) * sizeof(wchar_t));
+    return bytes;
+}
+
+std::wstring OtherCase(std::wstring s)
+{
+    for (wchar_t& c : s) c = iswupper(c) ? towlower(c) : towupper(c);
+    return s;
+}
+
+// The main window's caption commands, the handler's names and senders, and the messages the
+// handler consumes: connection-state messages, the tray icon's mouse messages and device changes.
+void WindowMaps(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
+{
+    if (!WaitForWindow(host) || !WaitForConnected(host)) {
+        EndProgram(host);
+        return;
+    }
+    const int kCmd = SOUI::EVT_CMD, kHover = SOUI::EVT_MOUSE_HOVER;
+    const struct
+    {
+        const char* what;
+        const wchar_t* name;
+        bool inTree;
+        int id;
+        BOOL handled;
+        WPARAM sysCommand; // 0: none
+    } events[] = {
+        {"btn_min", L"btn_min", true, kCmd, TRUE, SC_MINIMIZE},
+        {"btn_max (no such control in the layout)", L"btn_max", true, kCmd, TRUE, SC_MAXIMIZE},
+        {"btn_restore (no such control in the layout)", L"btn_restore", true, kCmd, TRUE, SC_RESTORE},
+        // The window's own four names are compared without regard to where the sender is.
+        {"btn_min from a window outside the tree", L"btn_min", false, kCmd, TRUE, SC_MINIMIZE},
+        {"BTN_MIN", L"BTN_MIN", true, kCmd, FALSE, 0},
+        {"btn_Max", L"btn_Max", true, kCmd, FALSE, 0},
+        {"Btn_restore", L"Btn_restore", true, kCmd, FALSE, 0},
+        {"btn_close in capitals", L"BTN_CLOSE", true, kCmd, FALSE, 0},
+        {"a hover event from btn_min", L"btn_min", true, kHover, FALSE, 0},
+        {"a hover event from btn_close", L"btn_close", true, kHover, FALSE, 0},
+        {"a command without a sender name", nullptr, true, kCmd, FALSE, 0},
+        // The handler's names count only from inside the main window's tree, exactly written.
+        {"btn_upgrade from a window outside the tree", L"btn_upgrade", false, kCmd, FALSE, 0},
+        {"btn_menu from a window outside the tree", L"btn_menu", false, kCmd, FALSE, 0},
+        {"BTN_UPGRADE", L"BTN_UPGRADE", true, kCmd, FALSE, 0},
+        {"a hover event from btn_upgrade", L"btn_upgrade", true, kHover, FALSE, 0},
+        {"another name", L"btn_other", true, kCmd, FALSE, 0},
+    };
+    for (const auto& e : events) {
+        EventAnswer answer;
+        bool startEnabled = false, upgrading = true;
+        host.OnUi([&] {
+            answer = RaiseAtMainWindow(e.name, e.inTree, e.id);
+            SOUI::SWindow* start = theApp.m_pMainDlg->FindChildByName(L"btn_upgrade");
+            startEnabled = start && !start->IsDisabled(TRUE);
+            upgrading = Handler().IsUpgradeRunning();
+        });
+        const std::string what = std::string("event map, ") + e.what;
+        host.Check(answer.handled == e.handled, what + ": answered " + std::to_string(answer.handled));
+        const std::vector<WPARAM> expected = e.sysCommand ? std::vector<WPARAM>{e.sysCommand} : std::vector<WPARAM>{};
+        host.Check(answer.sysCommands == expected,
+                   what + ": " + std::to_string(answer.sysCommands.size()) + " system commands, expected " +
+                       std::to_string(expected.size()));
+        host.Check(startEnabled && !upgrading, what + ": no upgrade started");
+        host.Check(!FindPopupMenu(host), what + ": no menu opened");
+    }
+    // Before the handler is bound to a window it answers no event.
+    BOOL unbound = TRUE;
+    host.OnUi([&] {
+        CUIEventHandler handler;
+        SOUI::SWindow* sender = new SOUI::SWindow();
+        sender->SetName(L"btn_upgrade");
+        SOUI::EventCmd evt(sender);
+        unbound = handler.ProcessEvent(&evt);
+        sender->Release();
+    });
+    host.Check(!unbound, "event map: an unbound handler answers nothing");
+
+    // Connection-state messages with the device connected: 0 and 1 refresh the display (1 also
+    // restarts the blink timer, which stops at its first tick while connected); 2 does nothing.
+    // Each is consumed with result 0.
+    HWND main = host.MainWindow();
+    struct StateCase
+    {
+        WPARAM state;
+        bool refreshed, timer;
+    };
+    auto connectionState = [&](const StateCase& c, bool connected) {
+        MessageAnswer answer;
+        std::wstring before = L"marker", after;
+        bool timer = false;
+        int blinkBefore = 0, blinkAfter = 0;
+        host.OnUi([&] {
+            ::KillTimer(main, TIMER_CONNECT_STATE);
+            SOUI::SWindow* text = theApp.m_pMainDlg->FindChildByName(L"dev_connect_state");
+            text->SetWindowText(before.c_str());
+            blinkBefore = g_bOfflineBlink;
+            answer = SendToMainWindow(UM_CONNECT_STATE, c.state, 0);
+            after = text->GetWindowText().c_str();
+            blinkAfter = g_bOfflineBlink;
+            timer = ::KillTimer(main, TIMER_CONNECT_STATE) != FALSE;
+            ::SetTimer(main, TIMER_CONNECT_STATE, CONNECT_STATE_PERIOD_MS, nullptr);
+        });
+        const std::string what = std::string("UM_CONNECT_STATE ") + std::to_string(c.state) +
+                                 (connected ? " while connected" : " while offline");
+        host.Check(answer.handled && answer.result == 0, what + ": consumed with result 0");
+        host.Check((after != before) == c.refreshed, what + (c.refreshed ? ": the display is refreshed" : ": the display stays"));
+        if (!connected) host.Check((blinkAfter != blinkBefore) == c.refreshed, what + ": the blink phase");
+        host.Check(timer == c.timer, what + (c.timer ? ": the blink timer runs" : ": no blink timer"));
+    };
+    for (const StateCase& c : {StateCase{0, true, false}, StateCase{1, true, true}, StateCase{2, false, false}})
+        connectionState(c, true);
+
+    // The tray icon: only a right click acts, bringing the main window to the front (the tray
+    // menu resource does not exist, so no menu shows).
+    {
+        CForegroundWindow other;
+        const struct
+        {
+            LPARAM mouse;
+            const char* what;
+            bool raises;
+        } clicks[] = {{WM_MOUSEMOVE, "move", false}, {WM_LBUTTONDOWN, "left click", false},
+                      {WM_LBUTTONDBLCLK, "double click", false}, {WM_RBUTTONUP, "right button up", false},
+                      {WM_RBUTTONDOWN, "right click", true}};
+        for (const auto& c : clicks) {
+            MessageAnswer answer;
+            HWND front = nullptr;
+            host.OnUi([&] {
+                answer = SendToMainWindow(UM_TRAYNOTIFY, 1, c.mouse);
+                front = GetForegroundWindow();
+            });
+            const std::string what = std::string("tray icon, ") + c.what;
+            host.Check(answer.handled && answer.result == 0, what + ": consumed with result 0");
+            host.Check((front == main) == c.raises, what + (c.raises ? ": the main window comes to the front" : ": the front window stays"));
+            host.Check(!FindPopupMenu(host), what + ": no menu");
+        }
+    }
+
+    // Device changes that must leave the connection alone, then the removal of the connected
+    // path written in other letter case.
+    std::wstring path;
+    host.OnUi([&] { path = theApp.m_pDeviceManager->GetConnectedDevicePath(); });
+    host.Check(!path.empty() && OtherCase(path) != path, "the connected path has letters");
+    const std::vector<BYTE> volume = DeviceRecord(DBT_DEVTYP_VOLUME, path);
+    const std::vector<BYTE> port = DeviceRecord(DBT_DEVTYP_PORT, path);
+    const std::vector<BYTE> handle = DeviceRecord(DBT_DEVTYP_HANDLE, path);
+    const std::vector<BYTE> own = DeviceRecord(DBT_DEVTYP_DEVICEINTERFACE, path);
+    const std::vector<BYTE> another = DeviceRecord(DBT_DEVTYP_DEVICEINTERFACE, path + L"x");
+    const std::vector<BYTE> otherCase = DeviceRecord(DBT_DEVTYP_DEVICEINTERFACE, OtherCase(path));
+    const struct
+    {
+        const char* what;
+        WPARAM event;
+        const std::vector<BYTE>* record; // null: no record
+        bool disconnects;
+    } changes[] = {
+        {"removal without a record", DBT_DEVICEREMOVECOMPLETE, nullptr, false},
+        {"removal with a volume's record", DBT_DEVICEREMOVECOMPLETE, &volume, false},
+        {"removal with a port's record", DBT_DEVICEREMOVECOMPLETE, &port, false},
+        {"removal with a handle's record", DBT_DEVICEREMOVECOMPLETE, &handle, false},
+        {"removal of another path", DBT_DEVICEREMOVECOMPLETE, &another, false},
+        {"query-remove of the connected path", DBT_DEVICEQUERYREMOVE, &own, false},
+        {"arrival while connected", DBT_DEVICEARRIVAL, &own, false},
+        {"removal of the connected path in other letter case", DBT_DEVICEREMOVECOMPLETE, &otherCase, true},
+    };
+    for (const auto& c : changes) {
+        MessageAnswer answer;
+        bool connected = false, sameLink = false, timer = false;
+        host.OnUi([&] {
+            std::shared_ptr<CProtocol> before = theApp.m_pDeviceManager->GetProtocol();
+            ::KillTimer(main, TIMER_CONNECT_STATE);
+            answer = SendToMainWindow(WM_DEVICECHANGE, c.event,
+                                      c.record ? reinterpret_cast<LPARAM>(c.record->data()) : 0);
+            std::shared_ptr<CProtocol> after = theApp.m_pDeviceManager->GetProtocol();
+            connected = after != nullptr;
+            sameLink = after == before && after && after->m_bConnected;
+            timer = ::KillTimer(main, TIMER_CONNECT_STATE) != FALSE;
+        });
+        const std::string what = std::string("WM_DEVICECHANGE, ") + c.what;
+        host.Check(answer.handled && answer.result == 0, what + ": consumed with result 0");
+        if (c.disconnects) {
+            host.Check(!connected, what + ": the device is closed");
+            host.Check(timer, what + ": the blink timer runs");
+        } else {
+            host.Check(sameLink, what + ": the connection stays as it was");
+            host.Check(!timer, what + ": no blink timer");
+        }
+    }
+
+    // The same connection-state messages with no device connected: 0 changes nothing.
+    for (const StateCase& c : {StateCase{0, false, false}, StateCase{1, true, true}, StateCase{2, false, false}})
+        connectionState(c, false);
+
+    // Last, the caption's close command ends the program. The sender stays in the tree, which
+    // the window's end releases.
+    BOOL closed = FALSE;
+    host.OnUi([&] {
+        SOUI::SWindow* sender = new SOUI::SWindow();
+        sender->SetName(L"btn_close");
+        theApp.m_pMainDlg->FindChildByName(L"contentWnd")->InsertChild(sender);
+        sender->Release();
+        SOUI::EventCmd evt(sender);
+        closed = theApp.m_pMainDlg->ProcessEvent(&evt);
+    });
+    host.Check(closed != FALSE, "event map, btn_close: handled");
+    host.Check(WaitForProgramEnd(host, kReactBound), "event map, btn_close: the program ends");
+    EndProgram(host);
+}
+
+// --- the tip over the main window ---
+
+// SetTimer calls of the tip window's hide timer (id 100), recorded on the UI thread.
+CImportPatch* g_pSetTimerPatch = nullptr;
+std::vector<UINT> g_tipTimers;
+
+UINT_PTR WINAPI RecordingSetTimer(HWND hWnd, UINT_PTR id, UINT elapse, TIMERPROC proc)
+{
+    if (id == SOUI::CTipWnd::TIMER_TIP_HIDE && SOUI::g_pTipWnd && hWnd == SOUI::g_pTipWnd->m_hWnd)
+        g_tipTimers.push_back(elapse);
+    return reinterpret_cast<UINT_PTR(WINAPI*)(HWND, UINT_PTR, UINT, TIMERPROC)>(g_pSetTimerPatch->Original())(hWnd, id, elapse, proc);
+}
+
+// ShowTipMessage: the tip stands on the main window's centre for the "ShowTime" of the
+// settings, 1000 ms when there is none or it is no number; a time of 0 or less ends it at once.
+void TipMessage(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
+{
+    if (!WaitForWindow(host)) {
+        EndProgram(host);
+        return;
+    }
+    std::unique_ptr<CImportPatch> patch(
+        new CImportPatch(nullptr, "user32.dll", "SetTimer", reinterpret_cast<void*>(&RecordingSetTimer)));
+    g_pSetTimerPatch = patch.get();
+    host.Check(patch->Active(), "SetTimer can be watched");
+    // An odd width and height: the centre is rounded toward the top left.
+    HWND main = host.MainWindow();
+    host.OnUi([&] { SetWindowPos(main, nullptr, 101, 53, 441, 181, SWP_NOZORDER | SWP_NOACTIVATE); });
+    const struct
+    {
+        const wchar_t* showTime; // null: no such key
+        const wchar_t* text;
+        bool shown;
+        UINT ms;
+    } cases[] = {
+        {nullptr, L"A tip", true, 1000},      {L"250", L"A tip", true, 250},  {L"abc", L"A tip", true, 1000},
+        {L"0", L"A tip", true, 0},            {L"-5", L"A tip", true, 0},     {L"-2147483648", L"A tip", true, 0},
+        {L"0x10", L"A tip", true, 16},        {L"250", L"", false, 0},
+    };
+    for (const auto& c : cases) {
+        bool shown = false;
+        int mode = -1;
+        POINT anchor = {}, centre = {};
+        std::vector<UINT> timers;
+        host.OnUi([&] {
+            SOUI::CTipWnd::HideTip();
+            theApp.m_ini.Delete(L"Config", L"ShowTime");
+            if (c.showTime) theApp.m_ini.SetValue(L"Config", L"ShowTime", c.showTime);
+            RECT rc = {};
+            GetWindowRect(main, &rc);
+            centre = {rc.left + (rc.right - rc.left) / 2, rc.top + (rc.bottom - rc.top) / 2};
+            g_tipTimers.clear();
+            Handler().ShowTipMessage(c.text);
+            timers = g_tipTimers;
+            shown = SOUI::g_pTipWnd != nullptr;
+            if (shown) {
+                anchor = SOUI::g_pTipWnd->GetAnchor();
+                mode = SOUI::g_pTipWnd->GetAnchorMode();
+            }
+            SOUI::CTipWnd::HideTip();
+        });
+        const std::string what = std::string("tip with ShowTime ") + (c.showTime ? U8(c.showTime) : "missing") +
+                                 (*c.text ? "" : " and no text");
+        host.Check(shown == c.shown, what + (c.shown ? ": shown" : ": not shown"));
+        if (!c.shown) {
+            host.Check(timers.empty(), what + ": no timer");
+            continue;
+        }
+        host.Check(timers.size() == 1 && timers[0] == c.ms,
+                   what + ": shown for " + (timers.empty() ? std::string("no time") : std::to_string(timers[0])) +
+                       " ms, expected " + std::to_string(c.ms));
+        host.Check(mode == SOUI::CTipWnd::ANCHOR_CENTER, what + ": centred on the anchor");
+        host.Check(anchor.x == centre.x && anchor.y == centre.y && centre.x == 101 + 220 && centre.y == 53 + 90,
+                   what + ": anchored at the main window's centre (" + std::to_string(anchor.x) + "," +
+                       std::to_string(anchor.y) + ")");
+    }
+    host.OnUi([&] {
+        theApp.m_ini.Delete(L"Config", L"ShowTime");
+        patch.reset(); // on the UI thread, between two of its SetTimer calls
+        g_pSetTimerPatch = nullptr;
+    });
+    EndProgram(host);
+}
+
 const std::map<std::wstring, ScenarioFn>& Table()
 {
     static const std::map<std::wstring, ScenarioFn> table = {
@@ -688,6 +1066,8 @@ const std::map<std::wstring, ScenarioFn>& Table()
         {L"startup_state", &StartupState},
         {L"connect_error", &ConnectError},
         {L"second_start", &SecondStart},
+        {L"window_maps", &WindowMaps},
+        {L"tip_message", &TipMessage},
     };
     return table;
 }
@@ -702,7 +1082,7 @@ ScenarioFn FindScenario(const std::wstring& name)
 
 void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
 {
-    if (name == L"offline_arrival" || name == L"idle" || name == L"second_start") return;
+    if (name == L"offline_arrival" || name == L"idle" || name == L"second_start" || name == L"tip_message") return;
     if (name == L"connect_error") {
         CSimDevice::Config unopenable;
         unopenable.failPreparsedData = true;

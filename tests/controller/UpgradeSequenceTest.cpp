@@ -292,13 +292,36 @@ TEST(UpgradeControl, VersionTextNamesTheDeviceAndTheVersion)
 
 // --- the reconnection on its own --------------------------------------------------------------
 
-TEST(ReconnectDevice, KeepsAConnectedObjectAndSetsItsFlagAgain)
+TEST(ReconnectDevice, LeavesTheLinkUpWithItsConnectedFlagSet)
 {
-    CUpgradeHarness h;
-    h.Controller().StopCommunication();
-    EXPECT_TRUE(h.Controller().IsDeviceConnected()); // held, not gone
-    EXPECT_EQ(CAudioEffController::RECONNECT_OK, h.Controller().ReconnectDevice());
-    EXPECT_TRUE(h.Controller().IsDeviceConnected());
+    // Holding a protocol object is not enough: its connected flag gates every send, so the
+    // reconnection must leave it set, whether it keeps the object or makes a new one.
+    const struct
+    {
+        const char* what;
+        void (*before)(CUpgradeHarness&);
+        bool keepsTheObject;
+    } cases[] = {
+        {"link taken down, device still open", [](CUpgradeHarness& h) { h.Controller().StopCommunication(); }, true},
+        {"device closed", [](CUpgradeHarness& h) { h.Manager().DisconnectDevice(); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CUpgradeHarness h;
+        c.before(h);
+        std::shared_ptr<CProtocol> held = h.Manager().GetProtocol();
+        if (c.keepsTheObject) {
+            ASSERT_TRUE(held != nullptr);
+            ASSERT_FALSE(held->m_bConnected.load());
+        } else {
+            ASSERT_TRUE(held == nullptr);
+        }
+        EXPECT_EQ(CAudioEffController::RECONNECT_OK, h.Controller().ReconnectDevice());
+        std::shared_ptr<CProtocol> now = h.Manager().GetProtocol();
+        ASSERT_TRUE(now != nullptr);
+        EXPECT_TRUE(now->m_bConnected.load()) << "the connected flag is not set again";
+        if (c.keepsTheObject) EXPECT_EQ(held, now);
+    }
 }
 
 TEST(ReconnectDevice, NoDeviceGivesOneAndAFailedOpenGivesTwo)

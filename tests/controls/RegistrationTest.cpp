@@ -3,7 +3,14 @@
 #include "ControlsFixture.h"
 
 #include "ControlRegistration.h"
+#include "EventEditValueChanging.h"
+#include "EventListViewMouseWheel.h"
+#include "SMoveThumb.h"
 #include "SObjectFactoryMgr.h"
+#include "SWndEvents.h"
+
+#include <functional>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -111,44 +118,45 @@ public:
 
 } // namespace
 
-TEST(ControlRegistration, EveryRegisteredClassStandsAtItsRowInIndexOrder)
+TEST(ControlRegistration, EveryRowIsRegisteredInIndexOrderWithItsIdentity)
 {
     RecordingFactoryMgr mgr;
     RegisterProgramControls(&mgr);
-    ASSERT_FALSE(mgr.calls.empty());
-    int previous = -1;
-    for (const RecordingFactoryMgr::Call& call : mgr.calls)
+    // One registration a row, row i by call i: a missing, extra or misplaced row fails here.
+    ASSERT_EQ(static_cast<size_t>(kRows), mgr.calls.size()) << "registrations";
+    for (int row = 0; row < kRows; ++row)
     {
+        const RecordingFactoryMgr::Call& call = mgr.calls[static_cast<size_t>(row)];
         const std::string name = Narrow(call.key.mName.c_str());
-        const int row = RowOf(call.key);
-        ASSERT_GE(row, 0) << name << " (kind " << call.key.mType << ") is not a class of the index";
-        EXPECT_GT(row, previous) << name << " is registered out of index order";
-        previous = row;
-        EXPECT_FALSE(call.replace) << name;
-        EXPECT_EQ(std::wstring(kIndex[row].base), call.base) << name;
+        SCOPED_TRACE("row " + std::to_string(row + 1) + " (" + Narrow(kIndex[row].tag) + "), registered as " + name);
+        // The key: the tag in lower case and the row's kind.
+        EXPECT_EQ(Lower(kIndex[row].tag), std::wstring(call.key.mName.c_str()));
+        EXPECT_EQ(kIndex[row].kind, call.key.mType);
+        EXPECT_EQ(row, RowOf(call.key));
+        EXPECT_FALSE(call.replace);
+        EXPECT_TRUE(call.answer);
+        EXPECT_EQ(std::wstring(kIndex[row].base), call.base);
 
         // The object made by the factory, and by a copy of it, carries the row's identity.
-        {
-            std::unique_ptr<SObjectFactory> copy(call.factory->CopyFactory());
-            IObject* a = call.factory->MakeObject();
-            IObject* b = copy->MakeObject();
-            ASSERT_TRUE(a && b) << name;
-            EXPECT_NE(a, b);
-            EXPECT_STREQ(kIndex[row].tag, a->GetTypeName()) << name;
-            EXPECT_STREQ(kIndex[row].tag, b->GetTypeName()) << name;
-            EXPECT_EQ(kIndex[row].kind, a->GetObjectKind()) << name;
-            EXPECT_TRUE(a->IsOfType(kIndex[row].tag)) << name;
-            EXPECT_TRUE(a->IsOfType(kIndex[row].base)) << name << " is not of its base type";
-            // Type names compare exactly, letter case included.
-            std::wstring upper(kIndex[row].tag);
-            for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
-            EXPECT_FALSE(a->IsOfType(upper.c_str())) << name << " takes its type name in other capitals";
-            EXPECT_TRUE(copy->DescribeObject() == call.key) << name;
-            Destroy(a);
-            Destroy(b);
-        }
+        std::unique_ptr<SObjectFactory> copy(call.factory->CopyFactory());
+        IObject* a = call.factory->MakeObject();
+        IObject* b = copy->MakeObject();
+        ASSERT_TRUE(a && b);
+        EXPECT_NE(a, b);
+        EXPECT_STREQ(kIndex[row].tag, a->GetTypeName());
+        EXPECT_STREQ(kIndex[row].tag, b->GetTypeName());
+        EXPECT_EQ(kIndex[row].kind, a->GetObjectKind());
+        EXPECT_TRUE(a->IsOfType(kIndex[row].tag));
+        EXPECT_TRUE(a->IsOfType(kIndex[row].base)) << "not of its base type";
+        // Type names compare exactly, letter case included.
+        std::wstring upper(kIndex[row].tag);
+        for (wchar_t& c : upper) c = static_cast<wchar_t>(towupper(c));
+        EXPECT_FALSE(a->IsOfType(upper.c_str())) << "takes its type name in other capitals";
+        EXPECT_TRUE(copy->DescribeObject() == call.key);
+        EXPECT_STREQ(call.base.c_str(), copy->BaseTypeName());
+        Destroy(a);
+        Destroy(b);
     }
-    for (const RecordingFactoryMgr::Call& call : mgr.calls) EXPECT_TRUE(call.answer) << Narrow(call.key.mName.c_str());
     // A second registration keeps the first: every row answers false.
     const size_t count = mgr.GetFactoryCount(), first = mgr.calls.size();
     RegisterProgramControls(&mgr);
@@ -166,8 +174,8 @@ TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsRea
     for (const IndexRow& row : kIndex)
     {
         const SObjectInfo key(Lower(row.tag).c_str(), row.kind);
-        if (!m_core->HasFactory(key)) continue; // not built yet
         const std::string name = Narrow(row.tag);
+        ASSERT_TRUE(m_core->HasFactory(key)) << name << " is not registered";
         // The base type is registered (toolkit or index) and the chain ends at a root.
         SObjectInfo base = m_core->BaseObjectInfo(key);
         EXPECT_EQ(Lower(row.base), std::wstring(base.mName.c_str())) << name;
@@ -199,4 +207,43 @@ TEST_F(ControlRegistrationInApp, TagsCreateTheirClassesInAnyCaseAndBaseChainsRea
     // The skin is no control, and the slider without a factory creates nothing.
     EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"vscrollbar", OT_WINDOW)) == nullptr);
     EXPECT_TRUE(m_core->CreateObject(SObjectInfo(L"triangleSlider", OT_WINDOW)) == nullptr);
+}
+
+// The events the library's controls raise, by number and name as subscribers outside the program
+// know them: each control has its event registered under that id and name, and the event object
+// answers the same.
+TEST_F(ControlRegistrationInApp, ControlEventsCarryTheirIdsAndNames)
+{
+    const struct
+    {
+        const wchar_t* tag; // a control that raises the event
+        int id;
+        const wchar_t* name;
+        std::function<EventArgs*()> make;
+    } events[] = {
+        {L"slider", 17000, L"on_slider_pos", [] { return new EventSliderPos(); }},
+        {L"roundThumbSlider", 17000, L"on_slider_pos", [] { return new EventSliderPos(); }},
+        {L"freqSlider", 17000, L"on_slider_pos", [] { return new EventSliderPos(); }},
+        {L"edit2", 10001000, L"on_edit_valuechanging", [] { return new EventEditValueChanging(); }},
+        {L"listviewex", 10001001, L"on_listview_mousewheel", [] { return new EventListViewMouseWheel(); }},
+        {L"moveThumb", 29100, L"on_thumb_moving", [] { return new EventThumbMoving(); }},
+    };
+    for (const auto& e : events)
+    {
+        const std::string what = Narrow(e.tag) + " / " + Narrow(e.name);
+        SWindow* wnd = m_app->CreateWindowByName(e.tag);
+        ASSERT_TRUE(wnd != nullptr) << what;
+        EXPECT_TRUE(wnd->GetEventSet()->IsEventRegistered(e.id)) << what;
+        EXPECT_STREQ(e.name, wnd->GetEventSet()->GetEventName(e.id).c_str()) << what;
+        wnd->Release();
+
+        SAutoRefPtr<EventArgs> evt;
+        evt.Attach(e.make());
+        EXPECT_EQ(e.id, evt->GetObjectId()) << what;
+        EXPECT_STREQ(e.name, evt->GetTypeName()) << what;
+        EXPECT_STREQ(e.name, evt->GetObjectName()) << what;
+        EXPECT_TRUE(evt->IsOfType(e.name)) << what;
+        EXPECT_TRUE(evt->IsOfType(L"eventargs")) << what;
+        EXPECT_EQ(-1, evt->GetObjectKind()) << what;
+    }
 }

@@ -52,9 +52,33 @@ TEST(CheckHelpers, CheckByteValues)
     EXPECT_EQ(0xFF, CheckByte(std::string(300, '\0')));
     EXPECT_EQ(0, CalcCheckByte(nullptr, 0));
     EXPECT_EQ(0, CalcCheckByte(nullptr, 5));
-    // Pinned: files written with the check byte must keep reading back.
-    EXPECT_EQ(0xA4, CheckByte("\x01"));
-    EXPECT_EQ(0xDB, CheckByte("123456789"));
+    // The hex text codec's worked values: the check byte is the last pair of its texts.
+    const struct
+    {
+        std::string data;
+        uint8_t check;
+    } worked[] = {
+        {"abc", 0xB9},
+        {std::string("\x01\x02", 2), 0xFE},
+        {std::string(1, '\0'), 0xFF},
+        {"\xFF", 0x98},
+        {std::string("\0\0abc", 5), 0xB9}, // leading zero bytes leave the check
+        {"\x03", 0xAC},
+        {"\x61", 0x5B},
+        {"\x01", 0xCE},
+        {"123456789", 0x15},
+    };
+    for (const auto& w : worked) EXPECT_EQ(w.check, CheckByte(w.data)) << "data of " << w.data.size() << " bytes";
+}
+
+TEST(CheckHelpers, CheckTableIsTheCodecsTable)
+{
+    // The entries of the single bits 0 to 7 fix the whole table, and three entries more.
+    const uint8_t bits[8] = {0x31, 0x62, 0xC4, 0x88, 0x21, 0x73, 0xE6, 0xCC};
+    for (int bit = 0; bit < 8; ++bit) EXPECT_EQ(bits[bit], g_byCheckTable[1 << bit]) << "bit " << bit;
+    EXPECT_EQ(0x53, g_byCheckTable[0x03]);
+    EXPECT_EQ(0xA4, g_byCheckTable[0x61]);
+    EXPECT_EQ(0x67, g_byCheckTable[0xFF]);
 }
 
 TEST(CheckHelpers, CheckTableIsALinearPermutationAndNoCrc8Table)

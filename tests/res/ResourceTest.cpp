@@ -2,6 +2,9 @@
 // linked into this test, which reads every resource back from its own module.
 #include <windows.h>
 
+#include "NamedIdTable.h"
+#include "SNamedID.h"
+
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
@@ -347,28 +350,50 @@ TEST(Resources, NamedControlsTheCodeLooksUpArePlaced)
 
 // The start-up hands the toolkit a sorted table of every name in the layouts' window trees,
 // numbered from 65536 in order of first appearance. It is fixed data in the program, so the
-// layouts must keep giving exactly these names in this order.
-TEST(Resources, LayoutNamesMatchTheNamedIdTable)
+// program's table must be exactly what the layouts give, in the order the toolkit's binary
+// search needs, and found by that search once registered.
+TEST(Resources, LayoutNamesMatchTheRegisteredNamedIdTable)
 {
-    std::vector<std::pair<Str, int>> table{{L"_name_start", 65535}};
+    std::vector<std::pair<Str, int>> fromLayouts{{L"_name_start", 65535}};
     std::set<Str> seen;
     int next = 65536;
     for (const auto& layout : kLayouts) {
         auto doc = LoadXml(layout);
         ForEachElement(doc->xml.child(L"SOUI").child(L"root"), [&](pugi::xml_node e) {
             const Str name = e.attribute(L"name").value();
-            if (!name.empty() && seen.insert(name).second) table.emplace_back(name, next++);
+            if (!name.empty() && seen.insert(name).second) fromLayouts.emplace_back(name, next++);
         });
     }
-    std::sort(table.begin(), table.end());
-    const std::vector<std::pair<Str, int>> expected = {
-        {L"_name_start", 65535}, {L"btnSwitch", 65547}, {L"btn_close", 65541}, {L"btn_menu", 65539},
-        {L"btn_min", 65540}, {L"btn_upgrade", 65544}, {L"button1st", 65548}, {L"button2nd", 65549},
-        {L"button3rd", 65550}, {L"contentWnd", 65536}, {L"dev_connect_state", 65538},
-        {L"dev_version_text", 65542}, {L"msgtext", 65546}, {L"msgtitle", 65545}, {L"txt_caption", 65537},
-        {L"txt_tip", 65551}, {L"upgrade_progress", 65543},
-    };
-    EXPECT_EQ(table, expected);
+    std::sort(fromLayouts.begin(), fromLayouts.end()); // code-unit order of the names
+
+    static_assert(sizeof(SOUI::SNamedIdEntry) == 108, "a record is 104 bytes of name and a 32-bit id");
+    std::vector<std::pair<Str, int>> program;
+    for (const SOUI::SNamedIdEntry& e : g_namedIdTable) program.emplace_back(e.strName, e.nId);
+    EXPECT_EQ(fromLayouts, program);
+    ASSERT_EQ(17, kNamedIdCount);
+    for (int i = 0; i < kNamedIdCount; ++i) {
+        EXPECT_EQ(g_namedIdTable[i].strName, g_namedIdNames[i]) << "name " << i << " points into the table";
+        const wchar_t* const name = g_namedIdTable[i].strName;
+        const size_t len = wcsnlen(name, 52);
+        ASSERT_LT(len, 52u);
+        for (size_t k = len; k < 52; ++k) EXPECT_EQ(0, name[k]) << "the rest of the name field is zero";
+    }
+
+    // Registered as the start-up does it (sorted already), every name is found with its id.
+    SOUI::SNamedID& ids = SOUI::SNamedID::Instance();
+    ids.Init(g_namedIdTable, kNamedIdCount, TRUE);
+    EXPECT_EQ(17u, ids.Count());
+    for (const SOUI::SNamedIdEntry& e : g_namedIdTable)
+        EXPECT_EQ(e.nId, ids.Name2Id(e.strName)) << std::string(e.strName, e.strName + wcslen(e.strName));
+    EXPECT_EQ(65544, ids.Name2Id(L"btn_upgrade"));
+    EXPECT_EQ(65551, ids.Name2Id(L"txt_tip"));
+    EXPECT_EQ(65535, ids.Name2Id(L"_name_start"));
+    EXPECT_EQ(0, ids.Name2Id(L"mainWindow"));
+    EXPECT_EQ(0, ids.Name2Id(L"tip"));
+    EXPECT_EQ(0, ids.Name2Id(L"BTN_UPGRADE"));
+    EXPECT_STREQ(L"_name_start", g_namedIdTable[0].strName);
+    EXPECT_STREQ(L"upgrade_progress", g_namedIdTable[kNamedIdCount - 1].strName);
+    ids.Init(nullptr, 0, TRUE);
 }
 
 TEST(Resources, MainMenuHoldsTheLanguageItems)

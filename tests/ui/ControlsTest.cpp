@@ -7,6 +7,7 @@
 #include "SRichEdit.h"
 #include "STabCtrl.h"
 
+#include <string>
 #include <vector>
 
 using namespace SOUI;
@@ -224,6 +225,40 @@ TEST_F(ControlsTest, SliderFollowsTheDraggedThumbAndTabsSwitchPages)
     EXPECT_FALSE(host->FindChildByName(L"p0")->IsVisible());
     EXPECT_TRUE(host->FindChildByName(L"p1")->IsVisible());
     host->DestroyWindow();
+}
+
+// "vertical" and "showPercent" are integers, as StrToIntExW reads them: decimal or 0x hexadecimal,
+// and a word that does not begin with a number is 0, so "true" leaves the flag off.
+TEST_F(ControlsTest, ProgressFlagsAreReadAsIntegers)
+{
+    const struct
+    {
+        const wchar_t* value;
+        BOOL flag;
+    } cases[] = {
+        {L"1", TRUE},   {L"0", FALSE},    {L"2", TRUE},  {L"-1", TRUE},    {L"0x10", TRUE},
+        {L"0x0", FALSE}, {L"true", FALSE}, {L"yes", FALSE}, {L"false", FALSE}, {L"", FALSE},
+        {L"1abc", TRUE},
+    };
+    for (const wchar_t* tag : {L"progress", L"sliderbar"}) {
+        for (const auto& c : cases) {
+            const std::wstring layout = std::wstring(L"<SOUI width='200' height='200'><root><") + tag +
+                                        L" name='p' pos='0,0,100,100' vertical='" + c.value + L"' showPercent='" +
+                                        c.value + L"'/></root></SOUI>";
+            std::unique_ptr<SHostWnd> host = MakeHost(layout.c_str());
+            SProgress* p = host->FindChildByName2<SProgress>(L"p");
+            ASSERT_TRUE(p) << tag;
+            const std::string what = std::string(tag, tag + wcslen(tag)) + " with \"" +
+                                     std::string(c.value, c.value + wcslen(c.value)) + "\"";
+            EXPECT_EQ(c.flag, p->IsVertical() != FALSE) << what;
+            EXPECT_EQ(c.flag, p->IsShowPercent() != FALSE) << what;
+            // Set after loading, the same reading.
+            p->SetAttribute(L"vertical", L"1");
+            p->SetAttribute(L"vertical", c.value);
+            EXPECT_EQ(c.flag, p->IsVertical() != FALSE) << what << ", set after loading";
+            host->DestroyWindow();
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // refused.
 #include "HexCodec.h"
 
+#include "CheckHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -140,6 +142,28 @@ TEST(HexCodec, DecodeFillsExactlyTheCapacity)
     EXPECT_TRUE(HexStringToBytes(L"FF", &none, 0)) << "no data bytes, any capacity of 0 or more";
     EXPECT_EQ(0xEE, none);
     EXPECT_FALSE(HexStringToBytes(L"00", &none, 0)) << "00 is the check of no run";
+}
+
+// The codec writes and reads the device link's check byte: every single byte, and runs that
+// cross every table entry, carry CalcCheckByte's value as their last pair.
+TEST(HexCodec, CheckPairIsTheDeviceLinksCheckByte)
+{
+    std::vector<std::vector<unsigned char>> runs;
+    for (int b = 0; b < 256; ++b) runs.push_back({static_cast<unsigned char>(b)});
+    std::vector<unsigned char> all;
+    for (int b = 0; b < 256; ++b) all.push_back(static_cast<unsigned char>(255 - b));
+    runs.push_back(all);
+    runs.push_back({0x10, 0x20, 0x40, 0x80, 0x08, 0x04, 0x02, 0x01});
+    const wchar_t digits[] = L"0123456789ABCDEF";
+    for (const auto& run : runs) {
+        const std::wstring text = Encode(run);
+        ASSERT_EQ(2 * run.size() + 2, text.size());
+        const uint8_t check = CalcCheckByte(run.data(), static_cast<uint32_t>(run.size()));
+        const std::wstring pair = {digits[check >> 4], digits[check & 0x0F]};
+        EXPECT_EQ(pair, text.substr(text.size() - 2)) << "run of " << run.size() << " bytes from " << int(run[0]);
+        std::vector<unsigned char> back(run.size());
+        EXPECT_TRUE(HexStringToBytes(text.c_str(), back.data(), static_cast<int>(back.size())));
+    }
 }
 
 } // namespace

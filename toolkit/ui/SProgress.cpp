@@ -28,8 +28,9 @@ HRESULT SProgress::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bLo
     else if (n.CompareNoCase(L"min") == 0) m_nMinValue = SAttrParse::Int(v);
     else if (n.CompareNoCase(L"max") == 0) m_nMaxValue = SAttrParse::Int(v);
     else if (n.CompareNoCase(L"value") == 0) m_nValue = SAttrParse::Int(v);
-    else if (n.CompareNoCase(L"vertical") == 0) m_bVertical = SAttrParse::Bool(v), hr = HRET_FLAG_LAYOUT;
-    else if (n.CompareNoCase(L"showPercent") == 0) m_bShowPercent = SAttrParse::Bool(v);
+    // Both flags are integers: any number but 0 sets them, a word that is no number clears them.
+    else if (n.CompareNoCase(L"vertical") == 0) m_bVertical = SAttrParse::Int(v), hr = HRET_FLAG_LAYOUT;
+    else if (n.CompareNoCase(L"showPercent") == 0) m_bShowPercent = SAttrParse::Int(v);
     else return SWindow::ApplyAttribute(n, v, bLoading);
     return CompleteAttribute(n, v, bLoading, hr);
 }

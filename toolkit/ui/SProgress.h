@@ -1,6 +1,7 @@
 #pragma once
 // Progress bar ("progress"): "bkgndSkin" over the whole bar, "posSkin" over the part up to the
-// value; "min", "max", "value", "vertical", "showPercent" (the value as "n%" in the middle).
+// value; "min", "max", "value", "vertical", "showPercent" (the value as "n%" in the middle); the
+// two flags are integers.
 #include "SWindow.h"
 
 namespace SOUI {
@@ -20,6 +21,7 @@ public:
     void SetRange(int nMin, int nMax);
     void GetRange(int* pMin, int* pMax) const;
     BOOL IsVertical() const { return m_bVertical; }
+    BOOL IsShowPercent() const { return m_bShowPercent; }
 
 protected:
     int m_nMinValue, m_nMaxValue, m_nValue;

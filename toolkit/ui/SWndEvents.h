@@ -21,11 +21,11 @@ enum WndEventId
     EVT_MOUSE_CLICK = 9004,
     EVT_CMD = 10000,
     EVT_RE_NOTIFY = 11000,
-    EVT_SLIDER_POS = 12000,
     EVT_CB_SELCHANGE = 13000,
     EVT_LV_SELCHANGED = 14000,
     EVT_TAB_SELCHANGED = 15000,
     EVT_SCROLL = 16000,
+    EVT_SLIDER_POS = 17000,
 };
 
 #define SOUI_WND_EVENT(cls, id, name)                                                                   \

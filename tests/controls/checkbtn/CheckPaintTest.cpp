@@ -209,6 +209,106 @@ TEST_F(CheckPaintTest, ArrowCornerAndColourAsTheStartButtonsArrow)
     EXPECT_EQ(Opaque(kRed), Px(*host, ex, 90, 25));
 }
 
+// The start button's class: its colour lists picked by the state flags taken as a number (hover
+// 1, pushed 2, checked 4, disabled 16), its optional left edge, its right-and-bottom list with
+// black past its end, and the arrow's offsets, at scales 100 and 150.
+TEST_F(CheckPaintTest, ButtonExPaintsItsListsByTheStateNumber)
+{
+    const COLORREF kLeft[4] = {0xFF0000FF, 0xFF00FF00, 0xFFFF0000, 0xFF00FFFF}; // red, green, blue, yellow
+    const COLORREF kEdge[2] = {0xFFFF00FF, 0xFFFFFF00};                          // magenta, cyan
+    struct StateCase
+    {
+        StateSetup state;
+        COLORREF face, top;  // the default lists
+        COLORREF left, edge; // the lists of the second button
+    };
+    const StateCase cases[] = {
+        {{"normal", 0, false, false}, kFace, kTop, kLeft[0], kEdge[0]},
+        {{"hover", WndState_Hover, false, false}, kHoverFace, kTop, kLeft[1], kEdge[1]},
+        {{"pushed", WndState_PushDown, false, false}, kPushedFace, kPushedTop, kLeft[2], kBlack},
+        // Index 3, not the pushed look of a four-state skin.
+        {{"hover+pushed", WndState_Hover | WndState_PushDown, false, false}, kFace, kTop, kLeft[3], kBlack},
+        // Past the end of every list: the first entries, and black edges.
+        {{"checked", WndState_Check, false, false}, kFace, kTop, kLeft[0], kBlack},
+        {{"disabled", 0, true, false}, kFace, kTop, kLeft[0], kBlack},
+        {{"disabled+hover", WndState_Hover, true, false}, kFace, kTop, kLeft[0], kBlack},
+    };
+    for (int scale : {100, 150})
+    {
+        const int cx = scale == 100 ? 100 : 150, cy = scale == 100 ? 35 : 52;
+        const int b = ScaleToPixels(2, scale), midY = cy / 2;
+        auto host = Host(Placed(L"buttonex", cx, cy, L"", L"plain") +
+                             Placed(L"buttonex", cx, cy,
+                                    L"leftBorderColor='#ff0000,#00ff00,#0000ff,#ffff00' "
+                                    L"rightbottomBorderColor='#ff00ff,#00ffff'",
+                                    L"lists", 10, 100),
+                         scale);
+        SWindow* plain = host->FindChildByName(L"plain");
+        SWindow* lists = host->FindChildByName(L"lists");
+        ASSERT_TRUE(plain && lists);
+        for (const StateCase& k : cases)
+        {
+            // The fills in painting order: background (L, T, R-b, B-b), left edge
+            // (L, T+b-1, L+b, B-1), top edge (L, T, R-b, T+b), right edge (R-b-1, T+b-1, R-1, B-1),
+            // bottom edge (L, B-b-1, R-b, B-1); the later ones cover the earlier.
+            for (SWindow* c : {plain, lists})
+            {
+                const bool own = c == lists;
+                const COLORREF left = own ? k.left : k.face, edge = own ? k.edge : kBlack;
+                Reset(c);
+                Apply(c, k.state);
+                SCOPED_TRACE(std::string(k.state.name) + ", scale " + std::to_string(scale) +
+                             (own ? ", own lists" : ", default lists"));
+                const int R = cx, B = cy, mid = cx / 2;
+                EXPECT_EQ(Opaque(k.top), Px(*host, c, mid, 0)) << "top edge";
+                EXPECT_EQ(Opaque(k.top), Px(*host, c, mid, b - 1)) << "top edge, last row";
+                EXPECT_EQ(Opaque(k.top), Px(*host, c, 0, b - 1)) << "the top edge covers the left edge";
+                EXPECT_EQ(Opaque(k.face), Px(*host, c, mid, b)) << "background below the top edge";
+                EXPECT_EQ(Opaque(k.face), Px(*host, c, R - b - 2, midY)) << "background's last column";
+                EXPECT_EQ(Opaque(left), Px(*host, c, 0, midY)) << (own ? "left edge" : "no left edge");
+                EXPECT_EQ(Opaque(left), Px(*host, c, b - 1, midY)) << "left edge, inner column";
+                EXPECT_EQ(Opaque(left), Px(*host, c, 0, b)) << "left edge below the top edge";
+                EXPECT_EQ(Opaque(left), Px(*host, c, 0, B - b - 2)) << "left edge above the bottom edge";
+                EXPECT_EQ(Opaque(k.face), Px(*host, c, b, midY)) << "background beside the left edge";
+                EXPECT_EQ(Opaque(edge), Px(*host, c, 0, B - b - 1)) << "the bottom edge covers the left edge";
+                EXPECT_EQ(Opaque(edge), Px(*host, c, R - b - 1, midY)) << "right edge, inner column";
+                EXPECT_EQ(Opaque(edge), Px(*host, c, R - 2, midY)) << "right edge";
+                EXPECT_EQ(Opaque(edge), Px(*host, c, R - b - 1, b - 1)) << "right edge's top row";
+                EXPECT_EQ(Opaque(edge), Px(*host, c, mid, B - b - 1)) << "bottom edge, inner row";
+                EXPECT_EQ(Opaque(edge), Px(*host, c, mid, B - 2)) << "bottom edge";
+                EXPECT_EQ(Opaque(kBackground), Px(*host, c, R - 1, midY)) << "rightmost column unpainted";
+                EXPECT_EQ(Opaque(kBackground), Px(*host, c, mid, B - 1)) << "bottom row unpainted";
+                EXPECT_EQ(Opaque(kBackground), Px(*host, c, R - b, 0)) << "nothing right of the top edge";
+            }
+        }
+    }
+
+    // offsetRight 10 and offsetBottom 8 move the arrow left and up by their scaled sizes:
+    // at 100 the points are (82,21), (88,21), (85,25); at 150, where the background ends at
+    // (147, 49), x0 is 15, y0 12, w 8.75 and h 5.75: (123.25,31.25), (132,31.25), (127.625,37).
+    struct ArrowCase
+    {
+        int scale, cx, cy;
+        int x, y;   // inside the moved triangle
+        int dx, dy; // inside the triangle at the default offsets
+    };
+    const ArrowCase arrows[] = {{100, 100, 35, 85, 22, 90, 25}, {150, 150, 52, 127, 33, 134, 37}};
+    for (const ArrowCase& k : arrows)
+    {
+        SCOPED_TRACE("arrow offsets, scale " + std::to_string(k.scale));
+        auto host = Host(Placed(L"buttonex", k.cx, k.cy, L"showArrow='1' offsetRight='10' offsetBottom='8'", L"moved") +
+                             Placed(L"buttonex", k.cx, k.cy, L"showArrow='1'", L"default", 10, 100),
+                         k.scale);
+        SWindow* moved = host->FindChildByName(L"moved");
+        SWindow* fixed = host->FindChildByName(L"default");
+        ASSERT_TRUE(moved && fixed);
+        EXPECT_EQ(Opaque(kWhite), Px(*host, moved, k.x, k.y));
+        EXPECT_EQ(Opaque(kFace), Px(*host, moved, k.dx, k.dy));
+        EXPECT_EQ(Opaque(kWhite), Px(*host, fixed, k.dx, k.dy));
+        EXPECT_EQ(Opaque(kFace), Px(*host, fixed, k.x, k.y));
+    }
+}
+
 TEST_F(CheckPaintTest, SkinModeDrawsTheStateSkinByDrawState)
 {
     // With the built-in skin the colour lists and the arrow change nothing: the box image is

@@ -128,9 +128,11 @@ varnhold_wait_server_gone() {
   timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 || varnhold_die "the Wine server on $WINEPREFIX does not end"
 }
 
-# Runs a Windows program of the prefix, quietly.
+# Runs a Windows program of the prefix, quietly. The first one after the server starts also
+# starts Wine's system processes, which live as long as the server: they get no output of the
+# run's (a test whose output they held would never be seen to end) and none of its locks.
 varnhold_winecmd() {
-  "$varnhold_wine" "$@" </dev/null 2>/dev/null
+  "$varnhold_wine" "$@" </dev/null 2>/dev/null 8>&- 9>&-
 }
 
 # A prefix is whole when wine.inf's registry data is in it (the image codecs GDI+ decodes and

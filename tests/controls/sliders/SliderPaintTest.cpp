@@ -324,7 +324,8 @@ TEST_F(SliderPaintTest, GalleryAtBothScales)
         std::unique_ptr<SHostWnd> host = MakeGallery(L"LAYOUT:SLIDERS_GALLERY", scale);
         ASSERT_TRUE(host->m_hWnd != nullptr);
         ASSERT_TRUE(AddTriangle(*host, L"triangle_box", L"<t pos='0,0,-0,-0' value='60' thumbSkin='sliders.thumb.tall'/>"));
-        for (const wchar_t* name : {L"s_default", L"s_skinned", L"s_three", L"r_h", L"r_dim", L"r_v", L"s_log", L"f_v"})
+        for (const wchar_t* name : {L"s_default", L"s_skinned", L"s_three", L"r_h", L"r_dim", L"r_v", L"s_log", L"f_v",
+                                      L"s_class"})
             EXPECT_TRUE(Find<Slider>(*host, name) != nullptr) << ShotFile::ForLog(name);
         Slider* focused = Find<Slider>(*host, L"s_skinned");
         ASSERT_TRUE(focused);

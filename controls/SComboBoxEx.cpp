@@ -2,6 +2,7 @@
 
 #include "PaintCheckBox.h"
 #include "SAttrParse.h"
+#include "SRichEdit.h"
 #include "ScaleToPixels.h"
 
 #include <gdiplus.h>
@@ -18,7 +19,10 @@ SComboBoxEx::SComboBoxEx() : m_nBorderSize(2), m_dwHover(0)
 HRESULT SComboBoxEx::ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading)
 {
     if (_wcsicmp(strName, L"borderSize") == 0)
+    {
         m_nBorderSize = SAttrParse::Int(strValue);
+        if (!bLoading) UpdateChildrenPosition(); // the edit part stays inside the frame
+    }
     else if (_wcsicmp(strName, L"defaultText") == 0)
         m_strDefaultText = SAttrParse::String(strValue);
     else
@@ -50,6 +54,21 @@ BOOL SComboBoxEx::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT*
     return TRUE;
 }
 
+RECT SComboBoxEx::GetEditRect() const
+{
+    const RECT rc = GetWindowRect();
+    const int b = ScaleToPixels(m_nBorderSize, GetScale());
+    RECT field = {rc.left + b, rc.top + b, GetDropBtnRect().left, rc.bottom - b};
+    if (field.right < field.left) field.right = field.left;
+    if (field.bottom < field.top) field.bottom = field.top;
+    return field;
+}
+
+void SComboBoxEx::OnEditPartCreated(SEdit* pEdit)
+{
+    pEdit->GetStyle().m_crBkgnd = 0xFF000000;
+}
+
 SStringW SComboBoxEx::GetShownText() const
 {
     if (!m_strDefaultText.IsEmpty() && GetCurSel() == -1) return TR(m_strDefaultText);
@@ -69,7 +88,18 @@ void SComboBoxEx::DrawControl(IRenderTarget* pRT)
 
     const RECT text = {rc.left, rc.top, rc.right - m - b, rc.bottom - b / 2};
     const SStringW shown = GetShownText();
-    if (!shown.IsEmpty()) DrawWindowText(pRT, shown, &text);
+    if (shown.IsEmpty()) return;
+    // The edit part of an editable box paints its own text over this one; what lies outside it
+    // (the first pixels of the text, over the frame) would show beside it as a stray sliver.
+    SEdit* edit = GetEditPart();
+    const bool underEdit = edit && edit->IsVisible();
+    if (underEdit)
+    {
+        const RECT field = edit->GetWindowRect();
+        pRT->PushClipRect(&field);
+    }
+    DrawWindowText(pRT, shown, &text);
+    if (underEdit) pRT->PopClip();
 }
 
 void SComboBoxEx::DrawDropMark(IRenderTarget* pRT, const RECT& rc, int scale, int margin)

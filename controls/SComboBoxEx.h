@@ -3,7 +3,9 @@
 // drop-down) with a flat face of its own: a black field, a frame grey on the right and bottom
 // that turns light blue on all four sides while the pointer is over it, a small white
 // triangle in the lower right corner, and the current text, or a default text ("defaultText",
-// translated when painted) while no item is selected.
+// translated when painted) while no item is selected. An editable box ("dropDown" 0) keeps
+// the combo box's edit part, laid over the black field inside the frame and left of the drop
+// mark; the face shows the edit's text as the box's text.
 #include "SComboBox.h"
 
 namespace SOUI {
@@ -22,9 +24,17 @@ public:
     // selected; else the combo box's text.
     SStringW GetShownText() const;
 
+    // The edit part of an editable box: the black field inside the frame, left of the drop
+    // button.
+    RECT GetEditRect() const override;
+
     int m_nBorderSize;
     DWORD m_dwHover; // bit 0: the pointer is over the control
     SStringW m_strDefaultText; // as written ("@string/" resolved), translated at paint
+
+protected:
+    // The edit part has the field's black behind its text.
+    void OnEditPartCreated(SEdit* pEdit) override;
 
 private:
     void DrawDropMark(IRenderTarget* pRT, const RECT& rc, int scale, int margin);

@@ -49,8 +49,8 @@ BOOL STriangleSlider::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRES
 
 RECT& STriangleSlider::ComputePartRect(RECT& rc, int nPart)
 {
-    ResolveSkins();
-    const SIZE thumb = m_pSkinThumb ? m_pSkinThumb->GetSkinSize() : SIZE{0, 0};
+    ISkinObj* thumbSkin = ShownSkins().thumb;
+    const SIZE thumb = thumbSkin ? thumbSkin->GetSkinSize() : SIZE{0, 0};
     const SliderTrack track = m_bVertical ? SliderTrack{thumb.cy, thumb.cx, m_nBkSize}
                                           : SliderTrack{thumb.cx, thumb.cy, m_nBkSize};
     rc = SliderPartRect(GetClientRect(), m_bVertical, nPart, track, Range());
@@ -60,14 +60,14 @@ RECT& STriangleSlider::ComputePartRect(RECT& rc, int nPart)
 void STriangleSlider::DrawControl(IRenderTarget* pRT)
 {
     if (!pRT) return;
-    ResolveSkins();
+    ISkinObj* thumbSkin = ShownSkins().thumb;
     const DWORD state = DrawState();
     const RECT client = GetClientRect();
     RECT railBack, selection, thumb;
     ComputePartRect(railBack, PART_RAILBACK);
     ComputePartRect(selection, PART_SELECTION);
     ComputePartRect(thumb, PART_THUMB);
-    const int thumbWidth = m_pSkinThumb ? (int)(thumb.right - thumb.left) : 0;
+    const int thumbWidth = thumbSkin ? (int)(thumb.right - thumb.left) : 0;
 
     HDC hdc = pRT->GetDC(0);
     {
@@ -83,7 +83,7 @@ void STriangleSlider::DrawControl(IRenderTarget* pRT)
     }
     pRT->ReleaseDC(hdc);
     // The thumb and the focus mark go through the render target, after the lent DC is back.
-    DrawSkinPart(pRT, m_pSkinThumb, thumb, state);
+    DrawSkinPart(pRT, thumbSkin, thumb, state);
     if (IsFocused() && m_bDrawFocusRect) PaintFocusMark(pRT);
 }
 

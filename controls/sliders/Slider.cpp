@@ -72,10 +72,20 @@ SliderRange Slider::Range() const
     return SliderRange{m_nMinValue, m_nMaxValue, m_nValue, m_bThumbInRail};
 }
 
-SliderTrack Slider::SkinTrack()
+Slider::PartSkins Slider::ShownSkins()
 {
     ResolveSkins();
-    const SIZE thumb = SkinSize(m_pSkinThumb), rail = SkinSize(m_pSkinBg);
+    auto shown = [this](ISkinObj* pSkin, const SStringW& name, const wchar_t* builtIn) -> ISkinObj* {
+        return pSkin || name.IsEmpty() ? pSkin : GetSkinByName(builtIn);
+    };
+    return PartSkins{shown(m_pSkinBg, m_strBkSkin, kSysRailSkin), shown(m_pSkinPos, m_strPosSkin, kSysPosSkin),
+                     shown(m_pSkinThumb, m_strThumbSkin, kSysThumbSkin)};
+}
+
+SliderTrack Slider::SkinTrack()
+{
+    const PartSkins skins = ShownSkins();
+    const SIZE thumb = SkinSize(skins.thumb), rail = SkinSize(skins.rail);
     return m_bVertical ? SliderTrack{thumb.cy, thumb.cx, rail.cx} : SliderTrack{thumb.cx, thumb.cy, rail.cy};
 }
 
@@ -171,12 +181,12 @@ void Slider::DrawSkinPart(IRenderTarget* pRT, ISkinObj* pSkin, const RECT& rc, D
 void Slider::DrawControl(IRenderTarget* pRT)
 {
     if (!pRT) return;
-    ResolveSkins();
+    const PartSkins skins = ShownSkins();
     const DWORD state = DrawState();
     RECT rc;
-    DrawSkinPart(pRT, m_pSkinBg, ComputePartRect(rc, PART_RAILBACK), state);
-    if (m_nValue != m_nMinValue) DrawSkinPart(pRT, m_pSkinPos, ComputePartRect(rc, PART_SELECTION), state);
-    DrawSkinPart(pRT, m_pSkinThumb, ComputePartRect(rc, PART_THUMB), state);
+    DrawSkinPart(pRT, skins.rail, ComputePartRect(rc, PART_RAILBACK), state);
+    if (m_nValue != m_nMinValue) DrawSkinPart(pRT, skins.pos, ComputePartRect(rc, PART_SELECTION), state);
+    DrawSkinPart(pRT, skins.thumb, ComputePartRect(rc, PART_THUMB), state);
     if (IsFocused() && m_bDrawFocusRect) PaintFocusMark(pRT);
 }
 

@@ -59,6 +59,16 @@ protected:
     // With "logType": the stored value is held within the range first (written back, without an
     // event), then a vertical slider's selection and thumb go on the frequency axis.
     RECT& ComputeLogPartRect(RECT& rc, int nPart);
+    // The skins the slider measures and paints with: each as the layout named it; where the
+    // layout named a skin that the skin table lacks, the toolkit's built-in skin of that part, so
+    // that such a slider looks and works like one that names no skins (an empty name is no skin).
+    struct PartSkins
+    {
+        ISkinObj* rail;
+        ISkinObj* pos;
+        ISkinObj* thumb;
+    };
+    PartSkins ShownSkins();
     // The thumb skin's length and thickness and the rail skin's thickness, for the orientation.
     SliderTrack SkinTrack();
     // The parts laid out linearly by the thumb skin's and the rail skin's sizes.

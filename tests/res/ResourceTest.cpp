@@ -255,6 +255,36 @@ TEST(Resources, StringColourAndFontValuesResolve)
     }
 }
 
+// The slider style names three skins that the skin table deliberately does not hold; a slider
+// of that class draws with the toolkit's built-in skins (checked with the sliders).
+const std::pair<Str, Str> kSliderClassSkins[] = {
+    {L"bkgndSkin", L"skin_slider"},
+    {L"posSkin", L"skin_green_slider_pos"},
+    {L"thumbSkin", L"skin_slider_thumb"},
+};
+
+pugi::xml_node StyleClass(const Tables& t, const Str& name)
+{
+    return t.uidef->xml.child(L"UIDEF").child(L"style").find_child_by_attribute(L"class", L"name", name.c_str());
+}
+
+TEST(Resources, SliderClassNamesSkinsTheTableLacks)
+{
+    const Tables& t = UiTables();
+    pugi::xml_node cls = StyleClass(t, L"cls_slider");
+    ASSERT_TRUE(cls) << "no style class cls_slider";
+    std::vector<std::pair<Str, Str>> attrs;
+    for (auto a : cls.attributes())
+        if (Str(a.name()) != L"name") attrs.emplace_back(a.name(), a.value());
+    std::vector<std::pair<Str, Str>> want = {{L"vertical", L"0"}};
+    want.insert(want.end(), std::begin(kSliderClassSkins), std::end(kSliderClassSkins));
+    std::sort(attrs.begin(), attrs.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(want, attrs);
+    for (const auto& [attr, skin] : kSliderClassSkins)
+        EXPECT_EQ(0u, t.skins.count(skin)) << testing::PrintToString(skin) << " is meant to be missing";
+}
+
 TEST(Resources, EverySkinNamedIsDefinedAndItsImageFits)
 {
     const Tables& t = UiTables();
@@ -265,6 +295,8 @@ TEST(Resources, EverySkinNamedIsDefinedAndItsImageFits)
         ForEachElement(doc->xml.document_element(), [&](pugi::xml_node e) {
             for (auto a : e.attributes()) {
                 if (!EndsWith(Lower(a.name()), L"skin") || !*a.value()) continue;
+                if (Str(e.name()) == L"class" && Str(e.attribute(L"name").value()) == L"cls_slider")
+                    continue; // checked above
                 ++used;
                 EXPECT_TRUE(t.skins.count(a.value()))
                     << testing::PrintToString(name) << " names the undefined skin " << testing::PrintToString(Str(a.value()));

@@ -2,6 +2,7 @@
 #include "SAttrParse.h"
 #include "SFontPool.h"
 #include "SHostWnd.h"
+#include "SRichEdit.h"
 #include "SUiDef.h"
 
 #include <algorithm>
@@ -14,22 +15,54 @@ class SComboDropWnd : public SHostWnd
 public:
     SComboDropWnd(SComboBase* pOwner) : m_pOwner(pOwner), m_nHover(pOwner->GetCurSel()), m_nTop(0) {}
 
-    void Open(const RECT& rcScreen, int nScale, int nMaxVisible)
+    // Opens below the box (above it when the work area ends first), as many whole items high as
+    // fit in nMaxHeight pixels; with nAnimateMs it rolls open over that time.
+    void Open(const RECT& rcScreen, int nScale, int nMaxHeight, int nAnimateMs)
     {
         m_nScale = nScale;
-        m_nVisible = std::min(std::max(1, m_pOwner->GetCount()), nMaxVisible);
-        int h = m_nVisible * ItemHeight() + 2;
+        const int itemH = std::max(1, ItemHeight());
+        const int fit = std::max(1, (nMaxHeight - 2) / itemH);
+        m_nVisible = std::min(std::max(1, m_pOwner->GetCount()), fit);
+        int h = m_nVisible * itemH + 2;
         RECT rc = {rcScreen.left, rcScreen.bottom, rcScreen.right, rcScreen.bottom + h};
         MONITORINFO mi = {sizeof(mi)};
         GetMonitorInfoW(MonitorFromRect(&rcScreen, MONITOR_DEFAULTTONEAREST), &mi);
-        if (rc.bottom > mi.rcWork.bottom) OffsetRect(&rc, 0, -(h + (rcScreen.bottom - rcScreen.top)));
+        m_bAbove = rc.bottom > mi.rcWork.bottom;
+        if (m_bAbove) OffsetRect(&rc, 0, -(h + (rcScreen.bottom - rcScreen.top)));
+        m_rcFull = rc;
+        m_nAnimateMs = std::max(0, nAnimateMs);
+        m_dwOpened = GetTickCount();
+        const RECT first = FrameAt(0);
         HWND owner = m_pOwner->GetContainer() ? m_pOwner->GetContainer()->m_hWnd : nullptr;
-        Create(owner, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, rc.left, rc.top, rc.right - rc.left,
-               rc.bottom - rc.top);
+        Create(owner, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, first.left, first.top,
+               first.right - first.left, first.bottom - first.top);
         if (m_nHover >= m_nVisible) m_nTop = m_nHover - m_nVisible + 1;
         ::ShowWindow(m_hWnd, SW_SHOWNOACTIVATE);
         ::SetCapture(m_hWnd);
+        if (m_nAnimateMs > 0) ::SetTimer(m_hWnd, kAnimateTimer, 10, nullptr);
         UpdateHost();
+    }
+    // The window's rectangle at a time into the opening: the full height once the opening time
+    // has passed, else that share of it (at least a pixel), grown from the edge next to the box.
+    RECT FrameAt(DWORD elapsed) const
+    {
+        RECT rc = m_rcFull;
+        const long long full = rc.bottom - rc.top;
+        if (m_nAnimateMs > 0 && elapsed < (DWORD)m_nAnimateMs)
+        {
+            const int h = (int)std::max(1LL, full * (long long)elapsed / m_nAnimateMs);
+            if (m_bAbove) rc.top = rc.bottom - h;
+            else rc.bottom = rc.top + h;
+        }
+        return rc;
+    }
+    void StepOpening()
+    {
+        const DWORD elapsed = GetTickCount() - m_dwOpened;
+        const RECT rc = FrameAt(elapsed);
+        ::SetWindowPos(m_hWnd, nullptr, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+        if (elapsed >= (DWORD)m_nAnimateMs) ::KillTimer(m_hWnd, kAnimateTimer);
     }
     int ItemHeight() const { return m_pOwner->GetFont()->TextHeight() + ScaleToPixel(6, m_nScale); }
     int ItemAt(POINT pt) const
@@ -85,6 +118,11 @@ public:
     }
     BOOL HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult, DWORD id) override
     {
+        if (uMsg == WM_TIMER && wParam == kAnimateTimer)
+        {
+            StepOpening();
+            return TRUE;
+        }
         if (uMsg == WM_CAPTURECHANGED && (HWND)lParam != hWnd)
         {
             m_pOwner->CloseUp();
@@ -115,11 +153,60 @@ public:
         delete this;
     }
 
+    static const UINT_PTR kAnimateTimer = 0x7FFFFE01;
+
     SComboBase* m_pOwner;
     int m_nHover, m_nTop, m_nVisible = 1;
+    RECT m_rcFull = {0, 0, 0, 0}; // screen rectangle of the whole list
+    BOOL m_bAbove = FALSE;
+    int m_nAnimateMs = 0;
+    DWORD m_dwOpened = 0;
 };
 
-SComboBase::SComboBase() : m_nCurSel(-1), m_nDropHeight(8), m_strBtnSkin(L"_skin.sys.dropbtn"), m_pDrop(nullptr)
+// The edit part of an editable box: an edit over the box's text area whose text is the box's.
+// The keys that work the list (the arrows, F4, and Return and Escape while the list is open) go
+// to the box; the pointer's coming and going is the box's as well, so the box looks hovered
+// while the pointer is over its text.
+class SComboEdit : public SEdit
+{
+public:
+    explicit SComboEdit(SComboBase* pOwner) : m_pOwner(pOwner)
+    {
+        m_style.m_crBkgnd = CR_INVALID; // the box's face shows through
+    }
+    BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (uMsg == WM_KEYDOWN && m_pOwner && IsListKey((UINT)wParam))
+        {
+            LRESULT lr = m_pOwner->SendSwndMessage(uMsg, wParam, lParam);
+            if (pResult) *pResult = lr;
+            return TRUE;
+        }
+        BOOL handled = SEdit::RouteMessage(uMsg, wParam, lParam, pResult);
+        if (m_pOwner && (uMsg == WM_MOUSEHOVER || uMsg == WM_MOUSEMOVE || uMsg == WM_MOUSELEAVE))
+            m_pOwner->SendSwndMessage(uMsg, wParam, lParam);
+        return handled;
+    }
+    void OnDestroy() override
+    {
+        if (m_pOwner && m_pOwner->m_pEdit == this) m_pOwner->m_pEdit = nullptr;
+        m_pOwner = nullptr;
+        SEdit::OnDestroy();
+    }
+
+    SComboBase* m_pOwner;
+
+private:
+    bool IsListKey(UINT vk) const
+    {
+        if (vk == VK_UP || vk == VK_DOWN || vk == VK_F4) return true;
+        return (vk == VK_RETURN || vk == VK_ESCAPE) && m_pOwner->IsDropdown();
+    }
+};
+
+SComboBase::SComboBase()
+    : m_nCurSel(-1), m_bDropdown(TRUE), m_dropHeight(200.0f, SLayoutSize::dp), m_nAnimateTime(0),
+      m_bAutoFitDropBtn(TRUE), m_strBtnSkin(L"_skin.sys.dropbtn"), m_pDrop(nullptr), m_pEdit(nullptr)
 {
     m_bFocusable = TRUE;
     m_evtSet.RegisterEvent<EventCBSelChange>();
@@ -132,27 +219,130 @@ SComboBase::SComboBase() : m_nCurSel(-1), m_nDropHeight(8), m_strBtnSkin(L"_skin
 SComboBase::~SComboBase()
 {
     CloseUp();
+    if (m_pEdit) m_pEdit->m_pOwner = nullptr; // the tree may keep it a little longer
 }
 
 HRESULT SComboBase::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bLoading)
 {
-    if (n.CompareNoCase(L"dropHeight") == 0) m_nDropHeight = std::max(1, SAttrParse::Int(v));
-    else if (n.CompareNoCase(L"btnSkin") == 0) m_strBtnSkin = v;
-    else if (n.CompareNoCase(L"curSel") == 0) m_nCurSel = SAttrParse::Int(v);
+    if (n.CompareNoCase(L"dropDown") == 0) SetDropdown(SAttrParse::Int(v) != 0);
+    else if (n.CompareNoCase(L"dropHeight") == 0) SLayoutSize::Resolve(v, &m_dropHeight);
+    else if (n.CompareNoCase(L"curSel") == 0)
+    {
+        m_nCurSel = SAttrParse::Int(v);
+        if (!bLoading)
+        {
+            ShowSelectionInEdit();
+            Invalidate();
+        }
+    }
+    else if (n.CompareNoCase(L"btnSkin") == 0)
+    {
+        m_strBtnSkin = v;
+        if (!bLoading) Invalidate();
+    }
+    else if (n.CompareNoCase(L"animateTime") == 0) m_nAnimateTime = SAttrParse::Int(v);
+    else if (n.CompareNoCase(L"autoFitDropBtn") == 0)
+    {
+        m_bAutoFitDropBtn = SAttrParse::Int(v) != 0;
+        if (!bLoading)
+        {
+            UpdateChildrenPosition();
+            Invalidate();
+        }
+    }
     else return SWindow::ApplyAttribute(n, v, bLoading);
-    return CompleteAttribute(n, v, bLoading, S_OK);
+    return CompleteAttribute(n, v, bLoading, S_FALSE);
+}
+
+void SComboBase::SetDropdown(BOOL bDropdown)
+{
+    m_bDropdown = bDropdown;
+    if (!bDropdown == (m_pEdit != nullptr)) return;
+    if (!bDropdown)
+    {
+        SComboEdit* edit = new SComboEdit(this);
+        m_pEdit = edit;
+        InsertChild(edit);
+        edit->Release(); // the tree holds it
+        OnEditPartCreated(edit);
+        ShowSelectionInEdit();
+        m_bFocusable = FALSE; // the edit part takes the focus
+    }
+    else
+    {
+        SComboEdit* edit = m_pEdit;
+        m_pEdit = nullptr;
+        edit->m_pOwner = nullptr;
+        edit->DestroyWindow();
+        m_bFocusable = TRUE;
+    }
+    UpdateChildrenPosition();
+    Invalidate();
+}
+
+SEdit* SComboBase::GetEditPart() const
+{
+    return m_pEdit;
+}
+
+void SComboBase::ShowSelectionInEdit()
+{
+    if (m_pEdit) m_pEdit->SetWindowText(m_nCurSel >= 0 && m_nCurSel < GetCount() ? GetLBText(m_nCurSel) : SStringW());
+}
+
+int SComboBase::GetDropHeight() const
+{
+    return m_dropHeight.ToPixel(GetScale());
 }
 
 RECT SComboBase::GetDropBtnRect() const
 {
-    RECT rc = GetClientRect();
-    int w = ScaleToPixel(16, GetScale());
-    return RECT{rc.right - w, rc.top, rc.right, rc.bottom};
+    const RECT rc = GetClientRect();
+    const int h = rc.bottom - rc.top;
+    int w = h, bh = h;
+    if (!m_bAutoFitDropBtn)
+    {
+        ISkinObj* skin = GetSkinByName(m_strBtnSkin);
+        const SIZE sz = skin ? skin->GetSkinSize() : SIZE{0, 0};
+        w = sz.cx > 0 ? sz.cx : ScaleToPixel(16, GetScale());
+        bh = sz.cy > 0 ? std::min(h, (int)sz.cy) : h;
+    }
+    w = std::min(w, (int)(rc.right - rc.left));
+    const int top = rc.top + (h - bh) / 2;
+    return RECT{rc.right - w, top, rc.right, top + bh};
+}
+
+RECT SComboBase::GetEditRect() const
+{
+    RECT rc;
+    GetTextArea(&rc);
+    rc.right = std::max(rc.left, std::min(rc.right, GetDropBtnRect().left));
+    const int line = GetFont()->TextHeight() + ScaleToPixel(2, GetScale());
+    if (rc.bottom - rc.top > line)
+    {
+        rc.top += (rc.bottom - rc.top - line) / 2;
+        rc.bottom = rc.top + line;
+    }
+    return rc;
+}
+
+void SComboBase::UpdateChildrenPosition()
+{
+    if (!m_pEdit) return;
+    const RECT rc = GetEditRect();
+    m_pEdit->Move(&rc);
 }
 
 SStringW SComboBase::GetWindowText(BOOL) const
 {
+    if (m_pEdit) return m_pEdit->GetWindowText();
     return m_nCurSel >= 0 && m_nCurSel < GetCount() ? GetLBText(m_nCurSel) : SStringW();
+}
+
+void SComboBase::SetWindowText(LPCWSTR pszText)
+{
+    if (m_pEdit) m_pEdit->SetWindowText(pszText);
+    else SWindow::SetWindowText(pszText);
 }
 
 void SComboBase::OnPaint(IRenderTarget* pRT)
@@ -161,16 +351,15 @@ void SComboBase::OnPaint(IRenderTarget* pRT)
     DrawBackground(pRT, &rc);
     RECT btn = GetDropBtnRect();
     if (ISkinObj* skin = GetSkinByName(m_strBtnSkin))
+        skin->DrawByState(pRT, &btn, GetState() | (m_pDrop ? WndState_PushDown : 0));
+    if (!m_pEdit) // the edit part shows its own text
     {
-        SIZE sz = skin->GetSkinSize();
-        int top = (btn.top + btn.bottom - sz.cy) / 2, left = (btn.left + btn.right - sz.cx) / 2;
-        RECT r = {left, top, left + sz.cx, top + sz.cy};
-        skin->DrawByState(pRT, &r, GetState() | (m_pDrop ? WndState_PushDown : 0));
+        RECT text;
+        GetTextArea(&text);
+        text.right = btn.left;
+        DrawWindowText(pRT, GetWindowText(), &text,
+                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | (UINT)m_style.m_nAlign);
     }
-    RECT text;
-    GetTextArea(&text);
-    text.right = btn.left;
-    DrawWindowText(pRT, GetWindowText(), &text, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS | (UINT)m_style.m_nAlign);
     if (IsFocused() && m_bDrawFocusRect) PaintFocusMark(pRT);
 }
 
@@ -179,6 +368,7 @@ BOOL SComboBase::SetCurSel(int iSel)
     if (iSel < -1 || iSel >= GetCount()) return FALSE;
     if (iSel == m_nCurSel) return TRUE;
     m_nCurSel = iSel;
+    ShowSelectionInEdit();
     Invalidate();
     EventCBSelChange evt(this);
     evt.nCurSel = iSel;
@@ -192,7 +382,7 @@ void SComboBase::DropDown()
     RECT rc = GetWindowRect();
     MapWindowPoints(GetContainer()->m_hWnd, nullptr, (POINT*)&rc, 2);
     m_pDrop = new SComboDropWnd(this);
-    m_pDrop->Open(rc, GetScale(), m_nDropHeight);
+    m_pDrop->Open(rc, GetScale(), GetDropHeight(), m_nAnimateTime);
     Invalidate();
 }
 
@@ -212,9 +402,20 @@ void SComboBase::OnDropDownSelect(int iItem)
 {
     CloseUp();
     SetCurSel(iItem);
+    ShowSelectionInEdit(); // the item's text again, also when the user had typed over it
 }
 
 void SComboBase::OnDropDownClosed() {}
+
+void SComboBase::OnSetFocus()
+{
+    if (m_pEdit)
+    {
+        m_pEdit->SetFocus(); // the text takes the keys
+        return;
+    }
+    SWindow::OnSetFocus();
+}
 
 void SComboBase::OnLButtonDown(UINT nFlags, POINT pt)
 {
@@ -227,8 +428,9 @@ void SComboBase::OnKeyDown(UINT nChar, UINT, UINT)
 {
     bool alt = GetKeyState(VK_MENU) < 0;
     if (nChar == VK_F4 || (alt && nChar == VK_DOWN)) DropDown();
-    else if (nChar == VK_DOWN || nChar == VK_RIGHT) SetCurSel(std::min(GetCount() - 1, m_nCurSel + 1));
-    else if (nChar == VK_UP || nChar == VK_LEFT) SetCurSel(std::max(GetCount() ? 0 : -1, m_nCurSel - 1));
+    else if ((nChar == VK_RETURN || nChar == VK_ESCAPE) && m_pDrop) CloseUp();
+    else if (nChar == VK_DOWN || (nChar == VK_RIGHT && !m_pEdit)) SetCurSel(std::min(GetCount() - 1, m_nCurSel + 1));
+    else if (nChar == VK_UP || (nChar == VK_LEFT && !m_pEdit)) SetCurSel(std::max(GetCount() ? 0 : -1, m_nCurSel - 1));
     else SetMsgHandled(FALSE);
 }
 
@@ -265,6 +467,7 @@ BOOL SComboBox::InitFromXml(pugi::xml_node xmlNode)
     }
     OnInitFinished(xmlNode);
     if (sel >= 0 && sel < GetCount()) m_nCurSel = sel;
+    ShowSelectionInEdit();
     return TRUE;
 }
 

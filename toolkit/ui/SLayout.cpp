@@ -1,5 +1,6 @@
 #include "SLayout.h"
 #include "SAttrParse.h"
+#include "SUiDef.h"
 #include "SUiDefs.h"
 
 #include <cmath>
@@ -23,6 +24,19 @@ SLayoutSize SLayoutSize::Parse(const wchar_t* text)
     float f = 0;
     if (SAttrParse::Float(s, &f)) r.fSize = f;
     return r;
+}
+
+bool SLayoutSize::Resolve(const wchar_t* text, SLayoutSize* out)
+{
+    SStringW s(text ? text : L"");
+    if (s.StartsWith(L"@dim/"))
+    {
+        SStringW named;
+        if (!SUiDef::Instance().GetDim(s.Mid(5), &named)) return false;
+        s = named;
+    }
+    *out = Parse(s);
+    return true;
 }
 
 int SLayoutSize::ToPixel(int scale) const

@@ -8,7 +8,8 @@
 //    space that is left, "extend_left/top/right/bottom" keep space around a child, the parent's
 //    "gravity" aligns children across the line, "interval" keeps space between them.
 // Sizes: -1 fits the content, -2 fills the parent; values may carry "dp" (scaled as
-// floor(value * scale / 100 + 0.5)) or "px" (never scaled; the default).
+// floor(value * scale / 100 + 0.5)) or "px" (never scaled; the default). Attributes that take
+// a named size ("@dim/name") say so.
 #include "SString.h"
 
 #include <windows.h>
@@ -33,6 +34,10 @@ struct SLayoutSize
 
     SLayoutSize(float f = 0.0f, Unit u = px) : fSize(f), unit(u) {}
     static SLayoutSize Parse(const wchar_t* text); // "14dp", "10", "10px", "-2"
+    // A size as an attribute gives it: "@dim/name" names one of the user-interface definition's
+    // sizes (its "dim" table), any other text is read by Parse. False, and *out unchanged, for
+    // a name the table lacks.
+    static bool Resolve(const wchar_t* text, SLayoutSize* out);
     int ToPixel(int scale) const;
     bool IsWrapContent() const { return fSize == SIZE_WRAP_CONTENT && unit == px; }
     bool IsMatchParent() const { return fSize == SIZE_MATCH_PARENT && unit == px; }

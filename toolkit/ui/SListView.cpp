@@ -32,7 +32,7 @@ void SAdapterBase::notifyDataSetChanged()
     for (SListView* v : views) v->OnDataSetChanged();
 }
 
-SListView::SListView() : m_nSel(-1), m_bInLayout(FALSE)
+SListView::SListView() : m_bWantTab(FALSE), m_nSel(-1), m_bInLayout(FALSE)
 {
     m_bFocusable = TRUE;
     m_evtSet.RegisterEvent<EventLVSelChanged>();
@@ -62,7 +62,50 @@ HRESULT SListView::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bLo
         m_itemHeight = SLayoutSize::Parse(v);
         return CompleteAttribute(n, v, bLoading, HRET_FLAG_LAYOUT);
     }
+    if (n.CompareNoCase(L"dividerSkin") == 0 || n.CompareNoCase(L"dividerSize") == 0)
+    {
+        if (n.CompareNoCase(L"dividerSkin") == 0) m_strDividerSkin = v;
+        else m_dividerSize = SLayoutSize::Parse(v);
+        if (!bLoading) UpdateChildrenPosition(); // the items move apart or together
+        return CompleteAttribute(n, v, bLoading, HRET_FLAG_LAYOUT);
+    }
+    if (n.CompareNoCase(L"wantTab") == 0)
+    {
+        m_bWantTab = SAttrParse::Bool(v);
+        return CompleteAttribute(n, v, bLoading, S_FALSE);
+    }
     return SPanel::ApplyAttribute(n, v, bLoading);
+}
+
+ISkinObj* SListView::GetDividerSkin() const
+{
+    return m_strDividerSkin.IsEmpty() ? nullptr : GetSkinByName(m_strDividerSkin);
+}
+
+int SListView::GetDividerSize() const
+{
+    if (m_dividerSize.IsSpecified()) return m_dividerSize.ToPixel(GetScale());
+    ISkinObj* skin = GetDividerSkin();
+    return skin ? std::max(0, (int)skin->GetSkinSize().cy) : 0;
+}
+
+void SListView::OnPaint(IRenderTarget* pRT)
+{
+    SPanel::OnPaint(pRT);
+    ISkinObj* skin = GetDividerSkin();
+    const int divider = GetDividerSize();
+    if (!skin || divider <= 0 || m_items.size() < 2) return;
+    const RECT client = GetClientRect();
+    pRT->PushClipRect(&client);
+    const int h = GetItemHeight();
+    for (size_t i = 0; i + 1 < m_items.size(); ++i)
+    {
+        const int top = client.top + GetItemTop((int)i) + h - m_siVer.nPos;
+        if (top >= client.bottom) break;
+        const RECT rc = {client.left, top, client.right, top + divider};
+        if (rc.bottom > client.top) skin->DrawByState(pRT, &rc, 0);
+    }
+    pRT->PopClip();
 }
 
 void SListView::SetAdapter(ILvAdapter* pAdapter)
@@ -116,14 +159,16 @@ void SListView::UpdateChildrenPosition()
     m_bInLayout = TRUE;
     RECT rc;
     SWindow::GetClientRect(&rc);
-    int h = GetItemHeight();
-    SetScrollRange(TRUE, 0, (int)m_items.size() * h, rc.bottom - rc.top);
+    const int h = GetItemHeight();
+    const int n = (int)m_items.size();
+    SetScrollRange(TRUE, 0, n ? GetItemTop(n - 1) + h : 0, rc.bottom - rc.top);
     RECT client = GetClientRect();
-    for (size_t i = 0; i < m_items.size(); ++i)
+    for (int i = 0; i < n; ++i)
     {
-        RECT r = {client.left, client.top + (int)i * h - m_siVer.nPos, client.right, client.top + (int)(i + 1) * h - m_siVer.nPos};
+        const int top = client.top + GetItemTop(i) - m_siVer.nPos;
+        RECT r = {client.left, top, client.right, top + h};
         m_items[i]->Move(&r);
-        m_items[i]->ModifyState((int)i == m_nSel ? WndState_Check : 0, (int)i == m_nSel ? 0 : WndState_Check, FALSE);
+        m_items[i]->ModifyState(i == m_nSel ? WndState_Check : 0, i == m_nSel ? 0 : WndState_Check, FALSE);
     }
     m_bInLayout = FALSE;
 }
@@ -150,7 +195,7 @@ void SListView::EnsureVisible(int iItem)
     int h = GetItemHeight();
     RECT rc = GetClientRect();
     int page = rc.bottom - rc.top;
-    int top = iItem * h;
+    int top = GetItemTop(iItem);
     if (top < m_siVer.nPos) SetScrollPos(TRUE, top);
     else if (top + h > m_siVer.nPos + page) SetScrollPos(TRUE, top + h - page);
 }

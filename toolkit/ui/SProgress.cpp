@@ -101,14 +101,18 @@ void SProgress::MeasureContentSize(SIZE* psz, int)
 
 // --- slider ---
 
+const wchar_t SSliderBar::kSysRailSkin[] = L"_skin.sys.slider.rail";
+const wchar_t SSliderBar::kSysPosSkin[] = L"_skin.sys.slider.pos";
+const wchar_t SSliderBar::kSysThumbSkin[] = L"_skin.sys.sliderthumb";
+
 SSliderBar::SSliderBar()
     : m_bDrag(FALSE), m_ptDrag{0, 0}, m_nDragValue(0), m_uHtPrev(-1), m_bThumbInRail(FALSE),
-      m_strThumbSkin(L"_skin.sys.sliderthumb")
+      m_strThumbSkin(kSysThumbSkin)
 {
     m_bFocusable = TRUE;
     m_evtSet.RegisterEvent<EventSliderPos>();
-    m_strBkSkin = L"_skin.sys.slider.rail";
-    m_strPosSkin = L"_skin.sys.slider.pos";
+    m_strBkSkin = kSysRailSkin;
+    m_strPosSkin = kSysPosSkin;
 }
 
 HRESULT SSliderBar::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bLoading)

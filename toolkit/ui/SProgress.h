@@ -45,6 +45,11 @@ public:
         SC_RAILBACK = 3, // the track's background
     };
 
+    // The built-in skins a new slider draws with: rail, bar and thumb.
+    static const wchar_t kSysRailSkin[];
+    static const wchar_t kSysPosSkin[];
+    static const wchar_t kSysThumbSkin[];
+
     SSliderBar();
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     void OnPaint(IRenderTarget* pRT) override;

@@ -25,6 +25,7 @@ void SUiDef::Clear()
 {
     m_strings.clear();
     m_colors.clear();
+    m_dims.clear();
     m_skinCache.clear();
     m_skinDefs.clear();
     m_sysSkinDefs.clear();
@@ -39,14 +40,14 @@ void SUiDef::Clear()
     m_strDefFont = L"face:Tahoma,size:12dp";
 }
 
-void SUiDef::LoadValues(pugi::xml_node node, bool colors)
+void SUiDef::LoadValues(pugi::xml_node node, ValueKind kind)
 {
     for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling())
     {
         if (n.type() != pugi::node_element) continue;
         SStringW value = n.attribute(L"value").as_string();
-        if (colors) m_colors[n.name()] = SAttrParse::ColorLiteral(value);
-        else m_strings[n.name()] = value;
+        if (kind == VALUE_COLOR) m_colors[n.name()] = SAttrParse::ColorLiteral(value);
+        else (kind == VALUE_DIM ? m_dims : m_strings)[n.name()] = value;
     }
 }
 
@@ -108,8 +109,8 @@ BOOL SUiDef::LoadUiDef(pugi::xml_node xmlUidef, SResProviderMgr& res)
     struct Table
     {
         LPCWSTR tag;
-        int kind; // 0 strings, 1 colours, 2 skins
-    } tables[] = {{L"string", 0}, {L"color", 1}, {L"skin", 2}};
+        int kind; // a ValueKind, or -1 for skins
+    } tables[] = {{L"string", VALUE_STRING}, {L"color", VALUE_COLOR}, {L"dim", VALUE_DIM}, {L"skin", -1}};
     for (const Table& t : tables)
     {
         for (pugi::xml_node n = xmlUidef.child(t.tag); n; n = n.next_sibling(t.tag))
@@ -122,8 +123,8 @@ BOOL SUiDef::LoadUiDef(pugi::xml_node xmlUidef, SResProviderMgr& res)
                 if (!res.LoadXml(doc, src)) continue;
                 values = doc.first_child();
             }
-            if (t.kind == 2) LoadSkinDefs(values, m_docSkins);
-            else LoadValues(values, t.kind == 1);
+            if (t.kind < 0) LoadSkinDefs(values, m_docSkins);
+            else LoadValues(values, (ValueKind)t.kind);
         }
     }
     if (pugi::xml_node style = xmlUidef.child(L"style"))
@@ -150,6 +151,14 @@ COLORREF SUiDef::GetColor(const SStringW& name) const
 {
     auto it = m_colors.find(name);
     return it == m_colors.end() ? CR_INVALID : it->second;
+}
+
+bool SUiDef::GetDim(const SStringW& name, SStringW* pValue) const
+{
+    auto it = m_dims.find(name);
+    if (it == m_dims.end()) return false;
+    *pValue = it->second;
+    return true;
 }
 
 pugi::xml_node SUiDef::GetStyle(const SStringW& className) const

@@ -1,5 +1,5 @@
 #pragma once
-// The program's user-interface definition: named strings and colours, skins (by name, at a
+// The program's user-interface definition: named strings, colours and sizes, skins (by name, at a
 // scale), styles ("class" attribute sets), default attributes per control type, the default
 // font, and the toolkit's own system skins.
 #include "IObject.h"
@@ -23,8 +23,9 @@ class SUiDef
 public:
     static SUiDef& Instance();
 
-    // Reads a "UIDEF" node: font, string/color/skin tables (from the resources their "src"
-    // names, or inline), style and objattr. False when the node is empty.
+    // Reads a "UIDEF" node: font, string/color/dim/skin tables (from the resources their "src"
+    // names, or inline; a "dim" entry's value is a size such as "200dp"), style and objattr.
+    // False when the node is empty.
     BOOL LoadUiDef(pugi::xml_node xmlUidef, SResProviderMgr& res);
     // Adds the skin definitions of a "skin" node to the system pool (searched after the
     // program's).
@@ -36,6 +37,8 @@ public:
 
     SStringW GetString(const SStringW& name) const;          // empty when unknown
     COLORREF GetColor(const SStringW& name) const;           // 0x00FFFFFF when unknown
+    // The text of a named size; false when the table lacks the name.
+    bool GetDim(const SStringW& name, SStringW* pValue) const;
     void SetString(const SStringW& name, const SStringW& value) { m_strings[name] = value; }
     void SetColor(const SStringW& name, COLORREF cr) { m_colors[name] = cr; }
 
@@ -57,13 +60,20 @@ public:
 
 private:
     SUiDef();
-    void LoadValues(pugi::xml_node node, bool colors);
+    enum ValueKind
+    {
+        VALUE_STRING,
+        VALUE_COLOR,
+        VALUE_DIM,
+    };
+    void LoadValues(pugi::xml_node node, ValueKind kind);
     void LoadSkinDefs(pugi::xml_node node, pugi::xml_document& store);
     ISkinObj* CreateSkin(pugi::xml_node def);
 
     SObjectFactoryMgr* m_pFactoryMgr;
     std::map<SStringW, SStringW> m_strings;
     std::map<SStringW, COLORREF> m_colors;
+    std::map<SStringW, SStringW> m_dims;
     pugi::xml_document m_docStyles;
     pugi::xml_document m_docObjAttr;
     pugi::xml_document m_docSkins;

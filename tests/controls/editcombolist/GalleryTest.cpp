@@ -1,11 +1,13 @@
 // The family's gallery at scales 100 and 150: the value edit boxes (with a value, without one,
-// with a cue text, disabled), the combo boxes (an item, the default text, hovered) and two wheel
-// lists with the vertical scroll-bar skin, one of them scrolled. The screenshots
-// are saved under the build folder.
+// with a cue text, disabled), the combo boxes (an item, the default text, hovered), the editable
+// combo boxes (an item, typed text, a wide frame with its drop button at the skin's size) and two
+// wheel lists with the vertical scroll-bar skin, one with dividers, the other scrolled. The
+// screenshots are saved under the build folder.
 #include "EditComboListFixture.h"
 
 #include "SComboBoxEx.h"
 #include "SListViewEx.h"
+#include "SRichEdit.h"
 #include "ScaleToPixels.h"
 
 using namespace SOUI;
@@ -46,6 +48,13 @@ TEST_F(GalleryTest, TheFourAtScales100And150)
         host->UpdateLayout();
         shortList->SetScrollPos(TRUE, shortList->GetScrollInfo(TRUE).nMax / 3);
 
+        // Type a name into the empty editable box, then leave it.
+        SComboBoxEx* typed = host->FindChildByName2<SComboBoxEx>(L"combo_typed");
+        ASSERT_TRUE(typed && typed->GetEditPart());
+        typed->SetFocus();
+        for (wchar_t ch : std::wstring(L"My preset")) ::SendMessageW(host->m_hWnd, WM_CHAR, ch, 1);
+        host->SetSwndFocus(nullptr);
+
         // Hover the third combo box with the pointer.
         SComboBoxEx* hovered = host->FindChildByName2<SComboBoxEx>(L"combo_hover");
         ASSERT_TRUE(hovered);
@@ -68,6 +77,27 @@ TEST_F(GalleryTest, TheFourAtScales100And150)
         EXPECT_EQ(SStringW(L"Choose"), host->FindChildByName2<SComboBoxEx>(L"combo_default")->GetShownText());
         EXPECT_EQ(ScaleToPixels(10, s), list->GetSbWidth());
         EXPECT_EQ(ScaleToPixels(14, s), shortList->GetSbWidth());
+        // The editable boxes show their texts in their edit parts, inside whole frames.
+        SComboBoxEx* editable = host->FindChildByName2<SComboBoxEx>(L"combo_edit");
+        ASSERT_TRUE(editable && editable->GetEditPart());
+        EXPECT_EQ(SStringW(L"Treble"), editable->GetWindowText());
+        EXPECT_EQ(SStringW(L"My preset"), typed->GetWindowText());
+        EXPECT_EQ(ScaleToPixels(96, s), editable->GetDropHeight());
+        for (SComboBoxEx* box : {editable, typed}) {
+            const RECT field = box->GetEditPart()->GetWindowRect(), frame = box->GetWindowRect();
+            int lit = 0;
+            for (int y = field.top; y < field.bottom; ++y)
+                for (int x = field.left; x < field.right; ++x) lit += PixelAt(*host, x, y) != Opaque(0xFF000000);
+            EXPECT_GT(lit, 10) << "text in the field";
+            EXPECT_EQ(Opaque(0xFF808080), PixelAt(*host, frame.right - 1, (frame.top + frame.bottom) / 2));
+            EXPECT_EQ(Opaque(0xFF808080), PixelAt(*host, (frame.left + frame.right) / 2, frame.bottom - 1));
+        }
+        // The first list's dividers: the skin's colour between its first two rows.
+        const RECT lc = list->GetClientRect();
+        const int row = list->GetItemHeight(), divider = list->GetDividerSize();
+        EXPECT_EQ(ScaleToPixels(2, s), divider);
+        EXPECT_EQ(Opaque(0xFFEEBD6B), PixelAt(*host, lc.left + 20, lc.top + row + divider / 2));
+        EXPECT_EQ(lc.top + row + divider, list->GetItemPanel(1)->GetWindowRect().top);
         list->SetAdapter(nullptr);
         shortList->SetAdapter(nullptr);
         host->DestroyWindow();

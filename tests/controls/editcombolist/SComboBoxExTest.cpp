@@ -1,11 +1,15 @@
 // The combo box with hover frame: identity and attributes, the painted frame, triangle and text
 // at two scales, the pointer tracked by the control itself (while the host's hover and Tab keep
 // working), the default text translated when painted, and selection through the drop-down list
-// with real mouse messages.
+// with real mouse messages. Then the combo box's own attributes on both the toolkit's box and
+// this one: what each answers and stores, the list's height and opening, the drop button's fit,
+// and the editable box with its edit part.
 #include "EditComboListFixture.h"
 
 #include "SComboBoxEx.h"
 #include "SRichEdit.h"
+#include "ScaleToPixels.h"
+#include "ShotFile.h"
 
 #include <algorithm>
 #include <string>
@@ -56,6 +60,35 @@ protected:
         for (int y = rc.top; y < rc.bottom; ++y)
             for (int x = rc.left; x < rc.right; ++x) out.push_back(PixelAt(*host, x, y));
         return out;
+    }
+    static int DropHeight()
+    {
+        HWND drop = DropList();
+        RECT rc = {0, 0, 0, 0};
+        if (drop) GetWindowRect(drop, &rc);
+        return drop ? rc.bottom - rc.top : -1;
+    }
+    // Pixels of the colour in the rectangle.
+    static int Count(SHostWnd* host, const RECT& rc, DWORD px)
+    {
+        const std::vector<DWORD> all = Pixels(host, rc);
+        return (int)std::count(all.begin(), all.end(), px);
+    }
+    // Clicks an item of the open list of count items, with the pointer's move, press and release
+    // on it; false when no list is open.
+    static bool PickFromDropList(int item, int count)
+    {
+        HWND drop = DropList();
+        if (!drop) return false;
+        RECT rc;
+        GetClientRect(drop, &rc);
+        const int itemH = (rc.bottom - 2) / count;
+        const LPARAM at = MAKELPARAM(10, 1 + item * itemH + itemH / 2);
+        ::SendMessageW(drop, WM_MOUSEMOVE, 0, at);
+        ::SendMessageW(drop, WM_LBUTTONDOWN, MK_LBUTTON, at);
+        ::SendMessageW(drop, WM_LBUTTONUP, 0, at);
+        Pump();
+        return true;
     }
     static HWND DropList()
     {
@@ -261,16 +294,7 @@ TEST_F(SComboBoxExTest, SelectsThroughTheDropDownListWithTheMouse)
     EXPECT_EQ(SStringW(L"Rate"), c->GetShownText());
     Click(host.get(), 60, 20);
     ASSERT_TRUE(c->IsDropdown());
-    HWND drop = DropList();
-    ASSERT_TRUE(drop != nullptr);
-    RECT rc;
-    GetClientRect(drop, &rc);
-    const int itemH = (rc.bottom - 2) / 3;
-    const LPARAM third = MAKELPARAM(10, 1 + 2 * itemH + itemH / 2);
-    ::SendMessageW(drop, WM_MOUSEMOVE, 0, third);
-    ::SendMessageW(drop, WM_LBUTTONDOWN, MK_LBUTTON, third);
-    ::SendMessageW(drop, WM_LBUTTONUP, 0, third);
-    Pump();
+    ASSERT_TRUE(PickFromDropList(2, 3));
     EXPECT_FALSE(c->IsDropdown());
     EXPECT_EQ(2, c->GetCurSel());
     EXPECT_EQ((std::vector<int>{2}), log.sels);
@@ -278,13 +302,339 @@ TEST_F(SComboBoxExTest, SelectsThroughTheDropDownListWithTheMouse)
     // A click outside the open list closes it and keeps the selection.
     Click(host.get(), 60, 20);
     ASSERT_TRUE(c->IsDropdown());
-    drop = DropList();
+    HWND drop = DropList();
     ASSERT_TRUE(drop != nullptr);
     ::SendMessageW(drop, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(-20, -20));
     Pump();
     EXPECT_FALSE(c->IsDropdown());
     EXPECT_EQ(2, c->GetCurSel());
     host->DestroyWindow();
+}
+
+// Every attribute of the combo box itself answers 1 (stored; the toolkit is asked for nothing)
+// on the toolkit's box and on this one, and each is read as its form says.
+TEST_F(SComboBoxExTest, TheComboBoxOwnAttributesAnswerOneAndAreStored)
+{
+    enum What
+    {
+        EDITABLE,
+        DROP_HEIGHT,
+        CUR_SEL,
+        ANIMATE,
+        AUTOFIT,
+        BTN_SKIN,
+    };
+    const struct
+    {
+        const wchar_t *name, *value;
+        int scale;
+        What what;
+        int want; // for BTN_SKIN: nothing
+    } cases[] = {
+        {L"dropDown", L"0", 100, EDITABLE, 1},
+        {L"DROPDOWN", L"1", 100, EDITABLE, 0},
+        {L"dropDown", L"0x0", 100, EDITABLE, 1},
+        {L"dropDown", L"yes", 100, EDITABLE, 1}, // not a number: 0
+        {L"dropDown", L"2", 100, EDITABLE, 0},
+        {L"dropHeight", L"120", 100, DROP_HEIGHT, 120},
+        {L"dropHeight", L"120", 150, DROP_HEIGHT, 120},
+        {L"dropHeight", L"100dp", 150, DROP_HEIGHT, 150},
+        {L"dropheight", L"@dim/editcombolist_drop", 100, DROP_HEIGHT, 96},
+        {L"dropHeight", L"@dim/editcombolist_drop", 150, DROP_HEIGHT, 144},
+        {L"dropHeight", L"@dim/editcombolist_drop_px", 150, DROP_HEIGHT, 75},
+        {L"dropHeight", L"@dim/nosuch", 150, DROP_HEIGHT, 300}, // kept: the default 200dp
+        {L"curSel", L"0x1", 100, CUR_SEL, 1},
+        {L"CurSel", L"two", 100, CUR_SEL, 0},
+        {L"animateTime", L"0x20", 100, ANIMATE, 32},
+        {L"animateTime", L"fast", 100, ANIMATE, 0},
+        {L"autoFitDropBtn", L"0", 100, AUTOFIT, 0},
+        {L"autofitdropbtn", L"0x1", 100, AUTOFIT, 1},
+        {L"autoFitDropBtn", L"off", 100, AUTOFIT, 0},
+        {L"btnSkin", L"editcombolist_vscroll", 150, BTN_SKIN, 0},
+    };
+    for (const wchar_t* tag : {L"combobox", L"comboboxex"}) {
+        for (const auto& c : cases) {
+            const std::wstring xml = std::wstring(L"<") + tag + L" name='c' pos='10,10,130,34'><items><item text='a'/>"
+                                     L"<item text='b'/><item text='c'/></items></" + tag + L">";
+            std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 160, 60, c.scale);
+            SComboBox* box = host->FindChildByName2<SComboBox>(L"c");
+            ASSERT_TRUE(box);
+            const std::string what = ShotFile::ForLog(std::wstring(tag) + L" " + c.name + L"=" + c.value) + " at " +
+                                     std::to_string(c.scale);
+            EXPECT_EQ(S_FALSE, box->SetAttribute(c.name, c.value)) << what;
+            switch (c.what) {
+            case EDITABLE:
+                EXPECT_EQ(c.want != 0, box->IsEditable() != FALSE) << what;
+                EXPECT_EQ(c.want != 0, box->GetEditPart() != nullptr) << what;
+                break;
+            case DROP_HEIGHT: EXPECT_EQ(c.want, box->GetDropHeight()) << what; break;
+            case CUR_SEL: EXPECT_EQ(c.want, box->GetCurSel()) << what; break;
+            case ANIMATE: EXPECT_EQ(c.want, box->GetAnimateTime()) << what; break;
+            case AUTOFIT: EXPECT_EQ(c.want != 0, box->IsAutoFitDropBtn() != FALSE) << what; break;
+            case BTN_SKIN: EXPECT_EQ(SStringW(c.value), box->GetBtnSkinName()) << what; break;
+            }
+            host->DestroyWindow();
+        }
+    }
+}
+
+// The dropped list is as many whole items high as fit in dropHeight, at least one.
+TEST_F(SComboBoxExTest, TheListHoldsTheWholeItemsThatFitInItsDropHeight)
+{
+    std::unique_ptr<ProbeHost> host =
+        Host(L"<comboboxex name='c' pos='10,10,130,34' dropHeight='1000'><items><item text='1'/><item text='2'/>"
+             L"<item text='3'/><item text='4'/><item text='5'/><item text='6'/><item text='7'/><item text='8'/>"
+             L"<item text='9'/><item text='10'/></items></comboboxex>",
+             160, 60);
+    SComboBoxEx* c = host->FindChildByName2<SComboBoxEx>(L"c");
+    ASSERT_TRUE(c);
+    c->DropDown();
+    const int all = DropHeight();
+    c->CloseUp();
+    ASSERT_EQ(0, (all - 2) % 10) << all;
+    const int item = (all - 2) / 10;
+    ASSERT_GT(item, 4);
+    const struct
+    {
+        std::wstring value;
+        int items;
+    } cases[] = {
+        {std::to_wstring(3 * item + 2), 3}, {std::to_wstring(3 * item + 1), 2}, {std::to_wstring(3 * item + 2 + item - 1), 3},
+        {L"1", 1}, {L"0", 1}, {std::to_wstring(20 * item), 10}, {L"@dim/editcombolist_drop_px", std::max(1, 73 / item)},
+    };
+    for (const auto& k : cases) {
+        c->SetAttribute(L"dropHeight", k.value.c_str());
+        c->DropDown();
+        EXPECT_EQ(k.items * item + 2, DropHeight()) << ShotFile::ForLog(k.value);
+        c->CloseUp();
+        Pump();
+    }
+    host->DestroyWindow();
+}
+
+// With animateTime the list rolls open from the box's lower edge, growing to its full height and
+// no further; without it, it opens whole at once.
+TEST_F(SComboBoxExTest, AnimateTimeRollsTheListOpen)
+{
+    std::unique_ptr<ProbeHost> host =
+        Host(L"<comboboxex name='c' pos='10,10,130,34' animateTime='300'><items><item text='1'/><item text='2'/>"
+             L"<item text='3'/><item text='4'/></items></comboboxex>",
+             160, 60);
+    SComboBoxEx* c = host->FindChildByName2<SComboBoxEx>(L"c");
+    ASSERT_TRUE(c);
+    c->SetAttribute(L"animateTime", L"0");
+    c->DropDown();
+    const int full = DropHeight();
+    c->CloseUp();
+    Pump();
+    ASSERT_GT(full, 10);
+
+    c->SetAttribute(L"animateTime", L"300");
+    RECT box = c->GetWindowRect();
+    MapWindowPoints(host->m_hWnd, nullptr, (POINT*)&box, 2);
+    c->DropDown();
+    HWND drop = DropList();
+    ASSERT_TRUE(drop != nullptr);
+    RECT rc;
+    GetWindowRect(drop, &rc);
+    EXPECT_LT(rc.bottom - rc.top, full) << "it starts closed";
+    EXPECT_EQ(box.bottom, rc.top) << "it hangs from the box";
+    int last = rc.bottom - rc.top;
+    bool shrank = false, tooHigh = false;
+    EXPECT_TRUE(PumpUntil(
+        [&] {
+            RECT now;
+            GetWindowRect(drop, &now);
+            const int h = now.bottom - now.top;
+            shrank = shrank || h < last;
+            tooHigh = tooHigh || h > full;
+            last = h;
+            return h == full;
+        },
+        5000))
+        << "the list never opened fully";
+    EXPECT_FALSE(shrank);
+    EXPECT_FALSE(tooHigh);
+    GetWindowRect(drop, &rc);
+    EXPECT_EQ(box.bottom, rc.top);
+    c->CloseUp();
+    host->DestroyWindow();
+}
+
+// autoFitDropBtn 1 (the default): the drop button is a square as high as the box's client
+// area at its right end; 0: it takes its skin's own size, centred there. An editable box's edit
+// part ends where the button begins, either way.
+TEST_F(SComboBoxExTest, AutoFitDropBtnSizesTheDropButton)
+{
+    for (const wchar_t* tag : {L"combobox", L"comboboxex"}) {
+        const std::wstring xml = std::wstring(L"<") + tag + L" name='c' pos='10,10,130,40' dropDown='0'><items>"
+                                 L"<item text='a'/></items></" + tag + L">";
+        std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 160, 60);
+        SComboBox* c = host->FindChildByName2<SComboBox>(L"c");
+        ASSERT_TRUE(c);
+        const RECT client = c->GetClientRect(); // (11, 11, 129, 39)
+        RECT btn = c->GetDropBtnRect();
+        EXPECT_EQ(client.right, btn.right);
+        EXPECT_EQ(client.top, btn.top);
+        EXPECT_EQ(client.bottom, btn.bottom);
+        EXPECT_EQ(client.bottom - client.top, btn.right - btn.left) << "a square";
+        EXPECT_EQ(btn.left, c->GetEditPart()->GetWindowRect().right);
+
+        c->SetAttribute(L"autoFitDropBtn", L"0");
+        ISkinObj* skin = c->GetSkinByName(c->GetBtnSkinName());
+        ASSERT_TRUE(skin);
+        const SIZE sz = skin->GetSkinSize();
+        btn = c->GetDropBtnRect();
+        EXPECT_EQ(client.right, btn.right);
+        EXPECT_EQ(sz.cx, btn.right - btn.left);
+        EXPECT_EQ(std::min<LONG>(sz.cy, client.bottom - client.top), btn.bottom - btn.top);
+        EXPECT_EQ(client.top + (client.bottom - client.top - (btn.bottom - btn.top)) / 2, btn.top);
+        EXPECT_EQ(btn.left, c->GetEditPart()->GetWindowRect().right);
+        host->DestroyWindow();
+    }
+}
+
+// An editable box (dropDown 0) keeps the combo box's edit part: it lies on the black field inside
+// the frame, shows and takes the text, which is the box's text and what the face shows; the
+// list still selects into it, the arrow keys still step the selection, the pointer over it
+// lights the frame, and Tab stops at it instead of at the box.
+TEST_F(SComboBoxExTest, AnEditableBoxKeepsItsEditPart)
+{
+    const DWORD white = Opaque(0xFFFFFFFF), black = Opaque(0xFF000000), blue = Opaque(0xFFEEBD6B);
+    const struct
+    {
+        int scale;
+        RECT field; // the edit part: inside the frame, left of the drop button
+    } cases[] = {
+        {100, {12, 12, 107, 32}}, // box (10,10,130,34), client (11,11,129,33), button 22 wide
+        {150, {18, 18, 160, 48}}, // box (15,15,195,51), client (16,16,194,50), button 34 wide
+    };
+    for (const auto& k : cases) {
+        const std::string at = " at " + std::to_string(k.scale);
+        std::unique_ptr<ProbeHost> host =
+            Host(L"<comboboxex name='c' pos='10dp,10dp,130dp,34dp' dropDown='0' curSel='1' colorText='#ffffff'><items>"
+                 L"<item text='48 kHz'/><item text='96 kHz'/><item text='192 kHz'/></items></comboboxex>"
+                 L"<comboboxex name='list' pos='10dp,90dp,130dp,114dp' curSel='0' colorText='#ffffff'><items>"
+                 L"<item text='Xy'/></items></comboboxex>"
+                 L"<edit name='e' pos='10dp,50dp,130dp,74dp'/>",
+                 160, 130, k.scale);
+        SComboBoxEx* c = host->FindChildByName2<SComboBoxEx>(L"c");
+        SEdit* e = host->FindChildByName2<SEdit>(L"e");
+        ASSERT_TRUE(c && e);
+        SEdit* part = c->GetEditPart();
+        ASSERT_TRUE(part != nullptr);
+        const RECT field = part->GetWindowRect();
+        EXPECT_TRUE(EqualRect(&field, &k.field)) << field.left << "," << field.top << "," << field.right << ","
+                                                 << field.bottom << at;
+        EXPECT_EQ(SStringW(L"96 kHz"), part->GetWindowText()) << at;
+        EXPECT_EQ(SStringW(L"96 kHz"), c->GetWindowText()) << at;
+        EXPECT_EQ(SStringW(L"96 kHz"), c->GetShownText()) << at;
+        const RECT box = c->GetWindowRect();
+        // The field shows the text in white on black; the frame is whole around it.
+        EXPECT_GT(Count(host.get(), field, white), 10) << at;
+        EXPECT_EQ(black, PixelAt(*host, field.left, field.top)) << at;
+        EXPECT_EQ(Opaque(0xFF808080), PixelAt(*host, box.right - 1, (box.top + box.bottom) / 2)) << at;
+        EXPECT_EQ(Opaque(0xFF808080), PixelAt(*host, (box.left + box.right) / 2, box.bottom - 1)) << at;
+
+        // The pointer over the text lights the frame; leaving for the edit below puts it out.
+        const POINT mid = {(field.left + field.right) / 2, (field.top + field.bottom) / 2};
+        Move(host.get(), mid.x, mid.y);
+        host->UpdateHost();
+        EXPECT_EQ(1u, c->m_dwHover) << at;
+        EXPECT_EQ(static_cast<SWindow*>(part), host->GetSwndHover()) << at;
+        EXPECT_EQ(blue, PixelAt(*host, box.left, mid.y)) << at;
+        EXPECT_EQ(blue, PixelAt(*host, mid.x, box.top)) << at;
+        RECT er = e->GetWindowRect();
+        Move(host.get(), er.left + 5, er.top + 5);
+        host->UpdateHost();
+        EXPECT_EQ(0u, c->m_dwHover) << at;
+        EXPECT_EQ(black, PixelAt(*host, box.left, mid.y)) << at;
+
+        // A click on the text puts the caret there; a click on the drop mark drops the list.
+        SelLog log;
+        c->SubscribeEvent(EVT_CB_SELCHANGE, Subscriber(&SelLog::On, &log));
+        Click(host.get(), mid.x, mid.y);
+        EXPECT_TRUE(part->IsFocused()) << at;
+        EXPECT_FALSE(c->IsDropdown()) << at;
+        Click(host.get(), box.right - ScaleToPixels(6, k.scale), box.bottom - ScaleToPixels(6, k.scale));
+        ASSERT_TRUE(c->IsDropdown()) << at;
+        ASSERT_TRUE(PickFromDropList(2, 3)) << at;
+        EXPECT_FALSE(c->IsDropdown()) << at;
+        EXPECT_EQ(2, c->GetCurSel()) << at;
+        EXPECT_EQ(SStringW(L"192 kHz"), part->GetWindowText()) << at;
+        EXPECT_EQ((std::vector<int>{2}), log.sels) << at;
+
+        // Typing replaces the text; the box's text and the face follow, the selection stays.
+        part->SetFocus();
+        part->SetSel(0, -1);
+        ::SendMessageW(host->m_hWnd, WM_CHAR, L'X', 1);
+        ::SendMessageW(host->m_hWnd, WM_CHAR, L'y', 1);
+        EXPECT_EQ(SStringW(L"Xy"), c->GetWindowText()) << at;
+        EXPECT_EQ(SStringW(L"Xy"), c->GetShownText()) << at;
+        EXPECT_EQ(2, c->GetCurSel()) << at;
+        // Beside the field the frame is whole: no stray part of the face's own copy of the text.
+        host->UpdateHost();
+        const DWORD edge = c->m_dwHover ? blue : black;
+        EXPECT_EQ((field.left - box.left) * (field.bottom - field.top),
+                  Count(host.get(), RECT{box.left, field.top, field.left, field.bottom}, edge))
+            << at;
+        // Without its edit part in the way the face shows the edit's text as it shows an item's.
+        part->SetVisible(FALSE);
+        host->SetSwndFocus(nullptr);
+        c->Invalidate();
+        host->UpdateHost();
+        SComboBoxEx* list = host->FindChildByName2<SComboBoxEx>(L"list");
+        const RECT lb = list->GetWindowRect();
+        const int dy = lb.top - box.top;
+        int same = 0, text = 0;
+        for (int y = field.top; y < field.bottom; ++y)
+            for (int x = field.left; x < field.right; ++x) {
+                const DWORD px = PixelAt(*host, x, y);
+                same += px == PixelAt(*host, x, y + dy);
+                text += px != black;
+            }
+        EXPECT_EQ((field.right - field.left) * (field.bottom - field.top), same) << at;
+        EXPECT_GT(text, 10) << at;
+        part->SetVisible(TRUE);
+
+        // The arrow keys step the selection into the text; left and right move the caret.
+        part->SetFocus();
+        Key(host.get(), VK_UP);
+        EXPECT_EQ(1, c->GetCurSel()) << at;
+        EXPECT_EQ(SStringW(L"96 kHz"), c->GetWindowText()) << at;
+        Key(host.get(), VK_LEFT);
+        EXPECT_EQ(1, c->GetCurSel()) << at;
+        int a = -1, b = -1;
+        part->GetSel(&a, &b);
+        EXPECT_EQ(5, a) << at;
+        EXPECT_EQ(5, b) << at;
+        Key(host.get(), VK_DOWN);
+        EXPECT_EQ(2, c->GetCurSel()) << at;
+        // Escape closes an open list and leaves the text as it is.
+        Key(host.get(), VK_F4);
+        ASSERT_TRUE(c->IsDropdown()) << at;
+        Key(host.get(), VK_ESCAPE);
+        EXPECT_FALSE(c->IsDropdown()) << at;
+        EXPECT_EQ(SStringW(L"192 kHz"), c->GetWindowText()) << at;
+
+        // Tab: the edit part is the stop, not the box.
+        Key(host.get(), VK_TAB);
+        EXPECT_TRUE(list->IsFocused()) << at;
+        Key(host.get(), VK_TAB);
+        EXPECT_TRUE(e->IsFocused()) << at;
+        Key(host.get(), VK_TAB);
+        EXPECT_TRUE(part->IsFocused()) << at;
+        c->SetFocus();
+        EXPECT_TRUE(part->IsFocused()) << "the box hands the focus to its text" << at;
+
+        // Back to a list-only box: the edit part goes, the item's text is the box's again.
+        c->SetAttribute(L"dropDown", L"1");
+        EXPECT_TRUE(c->GetEditPart() == nullptr) << at;
+        EXPECT_EQ(0u, c->GetChildrenCount()) << at;
+        EXPECT_EQ(SStringW(L"192 kHz"), c->GetWindowText()) << at;
+        EXPECT_TRUE(c->IsFocusable()) << at;
+        host->DestroyWindow();
+    }
 }
 
 } // namespace

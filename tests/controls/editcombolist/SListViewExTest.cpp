@@ -1,9 +1,12 @@
 // The list view with wheel event: identity, an event for every wheel message before the list
 // scrolls as it always does, the list view's wheel reaction running once per message, and the
-// keyboard taken away: up and down announce a step, and no key-down reaches the list view.
+// keyboard taken away: up and down announce a step, and no key-down reaches the list view. Then
+// the list view's own attributes, which it keeps: dividers between the items, and wantTab.
 #include "EditComboListFixture.h"
 
 #include "SListViewEx.h"
+#include "SRichEdit.h"
+#include "ShotFile.h"
 
 #include <vector>
 
@@ -188,6 +191,113 @@ TEST_F(SListViewExTest, EveryKeyDownEndsHereAndTheArrowsAnnounceSteps)
     // Characters still reach it.
     ::SendMessageW(m_host->m_hWnd, WM_CHAR, L'x', 1);
     EXPECT_EQ(1, m_list->chars);
+}
+
+// dividerSkin and dividerSize space the items apart and draw the skin in the space between two
+// items, scrolling with them; the scroll range, the wheel's step and the items' places follow.
+TEST_F(SListViewExTest, DividersSpaceTheItemsAndAreDrawnBetweenThem)
+{
+    const DWORD listBk = Opaque(0xFF1A1A1A), itemBk = Opaque(0xFF202020), hostBk = Opaque(0xFF404040);
+    const DWORD red = Opaque(0xFF0000FF), blue = Opaque(0xFFEEBD6B);
+    const struct
+    {
+        const wchar_t* attrs;
+        int scale;
+        int pitch;     // item height 20 plus the divider
+        DWORD divider; // the colour between two items
+    } cases[] = {
+        {L"", 100, 20, 0},
+        {L"dividerSkin='editcombolist_red_divider' dividerSize='5'", 100, 25, red},
+        {L"dividerSkin='editcombolist_red_divider' dividerSize='5'", 150, 25, red},
+        {L"dividerSkin='editcombolist_divider'", 100, 22, blue}, // the skin's height, 2 at 100
+        {L"dividerSkin='editcombolist_divider'", 150, 23, blue}, // and 3 at 150
+        {L"dividerSize='4dp'", 150, 26, listBk},                // a gap without a skin
+        {L"dividerSkin='nosuch' dividerSize='3'", 100, 23, listBk},
+        {L"dividerSkin='editcombolist_red_divider'", 100, 20, 0}, // a skin of no height: no divider
+    };
+    for (const auto& c : cases) {
+        const std::wstring xml = std::wstring(L"<listviewex name='lv' pos='10,10,160,110' sbWid='10' colorBkgnd='#1a1a1a' ") +
+                                 c.attrs +
+                                 L"><template itemHeight='20' colorBkgnd='#202020'><text name='label' pos='2,0,-0,-0'/>"
+                                 L"</template></listviewex><edit name='e' pos='10,120,160,140'/>";
+        const std::string what = ShotFile::ForLog(c.attrs) + " at " + std::to_string(c.scale);
+        std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 200, 150, c.scale);
+        SListViewEx* lv = host->FindChildByName2<SListViewEx>(L"lv");
+        ASSERT_TRUE(lv);
+        lv->SetAdapter(m_rows);
+        host->UpdateLayout();
+        host->UpdateHost();
+        const RECT client = lv->GetClientRect();
+        for (int i : {0, 1, 3}) {
+            const RECT item = lv->GetItemPanel(i)->GetWindowRect();
+            EXPECT_EQ(client.top + i * c.pitch, item.top) << what << " item " << i;
+            EXPECT_EQ(20, item.bottom - item.top) << what;
+        }
+        EXPECT_EQ(20 * 20 + 19 * (c.pitch - 20), lv->GetScrollInfo(TRUE).nMax) << what;
+        const int x = client.right - 15; // clear of the rows' texts
+        EXPECT_EQ(itemBk, PixelAt(*host, x, client.top + 10)) << what;
+        if (c.divider) {
+            EXPECT_EQ(c.divider, PixelAt(*host, x, client.top + 20 + (c.pitch - 20) / 2)) << what;
+        }
+        EXPECT_EQ(itemBk, PixelAt(*host, x, client.top + c.pitch + 1)) << what;
+
+        // Scrolled by a part of an item: the dividers move with the items and stay in the list.
+        lv->SetScrollPos(TRUE, 21);
+        host->UpdateHost();
+        const int second = client.top + c.pitch + 20 - 21; // below item 1
+        if (c.divider) {
+            EXPECT_EQ(c.divider, PixelAt(*host, x, second + (c.pitch - 20) / 2)) << what;
+        }
+        EXPECT_EQ(hostBk, PixelAt(*host, x, client.top - 1)) << what;
+        // A notch of the wheel is three items with their dividers.
+        lv->SetScrollPos(TRUE, 0);
+        lv->SetFocus();
+        Wheel(host.get(), x, client.top + 10, -120);
+        EXPECT_EQ(3 * c.pitch, lv->GetScrollPos(TRUE)) << what;
+        lv->SetAdapter(nullptr);
+        host->DestroyWindow();
+    }
+}
+
+// wantTab keeps the Tab key with the list view instead of moving the focus on; the toolkit's list
+// view and this one alike. This one still takes every key-down itself and announces nothing for
+// Tab.
+TEST_F(SListViewExTest, WantTabKeepsTheTabKey)
+{
+    const struct
+    {
+        const wchar_t* tag;
+        const wchar_t* attr;
+        bool keeps;
+    } cases[] = {
+        {L"listviewex", L"wantTab='1'", true}, {L"listviewex", L"wantTab='0'", false}, {L"listviewex", L"", false},
+        {L"listview", L"wantTab='1'", true},   {L"listview", L"WANTTAB='false'", false}, {L"listview", L"", false},
+    };
+    for (const auto& c : cases) {
+        const std::wstring xml = std::wstring(L"<") + c.tag + L" name='lv' pos='10,10,160,110' " + c.attr +
+                                 L"><template itemHeight='20'><text name='label' pos='2,0,-0,-0'/></template></" +
+                                 c.tag + L"><edit name='e' pos='10,120,160,140'/>";
+        const std::string what = ShotFile::ForLog(xml);
+        std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 200, 150);
+        SListView* lv = host->FindChildByName2<SListView>(L"lv");
+        SEdit* e = host->FindChildByName2<SEdit>(L"e");
+        ASSERT_TRUE(lv && e);
+        lv->SetAdapter(m_rows);
+        host->UpdateLayout();
+        WheelLog log;
+        log.list = lv;
+        lv->SubscribeEvent(EVT_LISTVIEW_MOUSE_WHEEL, Subscriber(&WheelLog::On, &log));
+        Click(host.get(), 40, 15);
+        ASSERT_TRUE(lv->IsFocused()) << what;
+        EXPECT_EQ(c.keeps, lv->IsWantTab() != FALSE) << what;
+        Key(host.get(), VK_TAB);
+        EXPECT_EQ(c.keeps, lv->IsFocused() != FALSE) << what;
+        EXPECT_EQ(!c.keeps, e->IsFocused() != FALSE) << what;
+        EXPECT_EQ(0, lv->GetSel()) << what;
+        EXPECT_TRUE(log.ups.empty()) << what;
+        lv->SetAdapter(nullptr);
+        host->DestroyWindow();
+    }
 }
 
 } // namespace

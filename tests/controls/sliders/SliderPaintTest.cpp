@@ -2,6 +2,8 @@
 // state shows, and the gallery of the family at scales 100 and 150, saved as screenshots.
 #include "SliderFixture.h"
 
+#include "ScaleToPixels.h"
+
 #include <string>
 
 using namespace SOUI;
@@ -245,6 +247,76 @@ TEST_F(SliderPaintTest, FrequencySliderOnItsAxisAtTwoValuesAndTwoScales)
     }
 }
 
+// The program's slider style names skins that its skin table lacks. A slider of that class, or
+// one naming any missing skin, looks and works like a slider that names no skins: the toolkit's
+// built-in rail, bar and thumb, laid out by their sizes. A skin named empty stays without one.
+TEST_F(SliderPaintTest, MissingSkinsGiveWayToTheBuiltInOnes)
+{
+    struct Case
+    {
+        const wchar_t* attrs; // of the slider under test; its twin below names no skins
+        const wchar_t* tag;
+        int scale;
+    } cases[] = {
+        {L"class='cls_slider'", L"slider", 100},
+        {L"class='cls_slider'", L"slider", 150},
+        {L"vertical='1' class='cls_slider'", L"slider", 100},
+        {L"class='cls_slider'", L"freqSlider", 150},
+        {L"thumbSkin='nosuch.thumb' bkgndSkin='sliders.rail' posSkin='nosuch.pos'", L"slider", 100},
+    };
+    for (const Case& c : cases)
+    {
+        const std::wstring tag = c.tag;
+        const bool ownRail = wcsstr(c.attrs, L"sliders.rail") != nullptr;
+        const std::wstring body = L"<" + tag + L" name='a' pos='0,0,200dp,20dp' min='20' max='120' value='70' " + c.attrs +
+                                  L"/><" + tag + L" name='b' pos='0,40dp,200dp,60dp' min='20' max='120' value='70'" +
+                                  (ownRail ? L" bkgndSkin='sliders.rail'" : L"") + L"/>";
+        const std::string what = ShotFile::ForLog(body) + " at " + std::to_string(c.scale);
+        std::unique_ptr<SHostWnd> host = MakeOnDark(body, c.scale);
+        Slider* a = Find<Slider>(*host, L"a");
+        Slider* b = Find<Slider>(*host, L"b");
+        ASSERT_TRUE(a && b) << what;
+        EXPECT_FALSE(a->IsVertical()) << what;
+        const int dy = ScaleToPixels(40, c.scale);
+        for (int part : {PART_RAIL, PART_SELECTION, PART_THUMB, PART_RAILBACK})
+        {
+            RECT ra = Part(a, part), rb = Part(b, part);
+            OffsetRect(&rb, 0, -dy);
+            EXPECT_EQ(Show(rb), Show(ra)) << what << " part " << part;
+            EXPECT_FALSE(IsRectEmpty(&ra)) << what << " part " << part;
+        }
+        // Pixel for pixel the same as its twin.
+        int differing = 0;
+        const int w = ScaleToPixels(200, c.scale), h = ScaleToPixels(20, c.scale);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if (PixelAt(*host, x, y) != PixelAt(*host, x, y + dy)) ++differing;
+        EXPECT_EQ(0, differing) << what;
+
+        // It works like its twin: a drag of the thumb moves the value, the keys step it.
+        PosLog log(a);
+        POINT t = Centre(a, PART_THUMB);
+        Press(*host, t.x, t.y);
+        EXPECT_TRUE(a->IsDragging()) << what;
+        Move(*host, t.x + ScaleToPixels(40, c.scale), t.y, MK_LBUTTON);
+        Release(*host, t.x + ScaleToPixels(40, c.scale), t.y);
+        EXPECT_GT(a->GetValue(), 70) << what;
+        a->SetFocus();
+        const int dragged = a->GetValue();
+        Key(*host, VK_LEFT);
+        EXPECT_EQ(dragged - 1, a->GetValue()) << what;
+        EXPECT_FALSE(log.values.empty()) << what;
+        host->DestroyWindow();
+    }
+
+    // A skin named empty is no skin at all: nothing of the slider is drawn.
+    std::unique_ptr<SHostWnd> host =
+        MakeOnDark(L"<slider name='a' pos='0,0,200,20' value='50' drawFocusRect='0' thumbSkin='' bkgndSkin='' posSkin=''/>", 100);
+    for (int x = 0; x < 200; x += 7)
+        EXPECT_EQ(Px(kDark), PixelAt(*host, x, 10)) << "at x " << x;
+    host->DestroyWindow();
+}
+
 TEST_F(SliderPaintTest, GalleryAtBothScales)
 {
     for (int scale : {100, 150})
@@ -252,7 +324,8 @@ TEST_F(SliderPaintTest, GalleryAtBothScales)
         std::unique_ptr<SHostWnd> host = MakeGallery(L"LAYOUT:SLIDERS_GALLERY", scale);
         ASSERT_TRUE(host->m_hWnd != nullptr);
         ASSERT_TRUE(AddTriangle(*host, L"triangle_box", L"<t pos='0,0,-0,-0' value='60' thumbSkin='sliders.thumb.tall'/>"));
-        for (const wchar_t* name : {L"s_default", L"s_skinned", L"s_three", L"r_h", L"r_dim", L"r_v", L"s_log", L"f_v"})
+        for (const wchar_t* name : {L"s_default", L"s_skinned", L"s_three", L"r_h", L"r_dim", L"r_v", L"s_log", L"f_v",
+                                      L"s_class"})
             EXPECT_TRUE(Find<Slider>(*host, name) != nullptr) << ShotFile::ForLog(name);
         Slider* focused = Find<Slider>(*host, L"s_skinned");
         ASSERT_TRUE(focused);

@@ -1,6 +1,7 @@
 // The whole program on its main road, started as its own process under Wine with the simulated
 // device in place of the system's HID enumeration (VarnholdSim.exe). Each scenario runs in a
 // fresh process; its checks run inside it (see Scenarios.cpp) and come back in a result file.
+#include "ChildProcess.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -77,36 +79,27 @@ struct Run
 };
 
 // Starts a program (the simulated one unless named) in its own folder.
-HANDLE Start(const std::wstring& args, std::wstring exe = std::wstring())
+CChildProcess Start(const std::wstring& args, std::wstring exe = std::wstring())
 {
     if (exe.empty()) exe = SimExe();
     const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-    std::wstring cmd = L"\"" + exe + L"\" " + args;
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &si, &pi))
-        return nullptr;
-    CloseHandle(pi.hThread);
-    return pi.hProcess;
+    CChildProcess child;
+    child.Start(exe, L"\"" + exe + L"\" " + args, folder.c_str());
+    return child;
 }
 
-DWORD Finish(HANDLE process, DWORD boundMs, bool* timedOut)
+DWORD Finish(CChildProcess& child, DWORD boundMs, bool* timedOut)
 {
-    DWORD code = 0xFFFFFFFF;
-    if (WaitForSingleObject(process, boundMs) != WAIT_OBJECT_0) {
+    if (!child.Wait(boundMs)) {
         *timedOut = true;
-        TerminateProcess(process, 99); // the child this test started
-        WaitForSingleObject(process, 10000);
+        child.End();
     }
-    GetExitCodeProcess(process, &code);
-    CloseHandle(process);
-    return code;
+    return child.ExitCode();
 }
 
 // whileRunning, when given, runs in this process right after the program has been started; exe
 // names another copy of the simulated program.
-Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunning = nullptr,
+Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, CChildProcess* pRunning = nullptr,
                 const std::function<void()>& whileRunning = nullptr, const std::wstring& exe = std::wstring())
 {
     Run run;
@@ -114,13 +107,14 @@ Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, HANDLE* pRunni
     const std::wstring resultFile = dir.File(L"result.txt");
     const std::wstring shots = OwnFolder() + L"\\screenshots";
     CreateDirectoryW(shots.c_str(), nullptr);
-    HANDLE process = Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"", exe);
-    if (!process) {
+    CChildProcess process =
+        Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"", exe);
+    if (!process.Started()) {
         run.result = "the simulated program did not start";
         return run;
     }
     if (pRunning) {
-        *pRunning = process;
+        *pRunning = std::move(process);
         return run;
     }
     if (whileRunning) whileRunning();
@@ -233,9 +227,9 @@ TEST_F(AppE2E, SettingsThatCouldNotBeReadAtStartSurviveALanguageSwitch)
 
 TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
 {
-    HANDLE first = nullptr;
+    CChildProcess first;
     RunScenario(L"idle", 0, &first);
-    ASSERT_NE(nullptr, first);
+    ASSERT_TRUE(first.Started());
     HWND hWnd = nullptr;
     for (int i = 0; i < 300 && !(hWnd && IsWindowVisible(hWnd)); ++i) {
         hWnd = FindWindowW(kHostClass, L"Varnhold");
@@ -274,9 +268,9 @@ HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs)
 
 TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
 {
-    HANDLE first = nullptr;
+    CChildProcess first;
     RunScenario(L"idle", 0, &first);
-    ASSERT_NE(nullptr, first);
+    ASSERT_TRUE(first.Started());
     HWND hWnd = WaitForMainWindow(0, 30000);
     ASSERT_NE(nullptr, hWnd);
     DWORD firstPid = 0;
@@ -299,9 +293,13 @@ TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
     QueryFullProcessImageNameW(process, 0, image, &size);
     EXPECT_EQ(0, _wcsicmp(image, SimExe().c_str())) << "restarted as " << std::string(image, image + wcslen(image));
     PostMessageW(restarted, WM_CLOSE, 0, 0);
-    timedOut = false;
-    EXPECT_EQ(0u, Finish(process, 60000, &timedOut));
-    EXPECT_FALSE(timedOut);
+    const bool ended = WaitForSingleObject(process, 60000) == WAIT_OBJECT_0;
+    EXPECT_TRUE(ended) << "the new instance did not end";
+    if (!ended) first.End(); // it runs in the first instance's job
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(process, &code);
+    CloseHandle(process);
+    EXPECT_EQ(0u, code);
 }
 
 TEST_F(AppE2E, StartUpStateDeviceModelsAndTheHandlersDeviceOperations)
@@ -344,8 +342,8 @@ TEST_F(AppE2E, PlantedDllsBesideTheProgramAreNeverLoaded)
     // prefers its own built-in DLLs; the test runs with WINEDLLOVERRIDES "hid,gdiplus=n,b", which
     // makes it look in the program's folder first, as Windows does.)
     bool timedOut = false;
-    HANDLE control = Start(L"", downloads.File(L"PlantedImporter.exe"));
-    ASSERT_NE(nullptr, control);
+    CChildProcess control = Start(L"", downloads.File(L"PlantedImporter.exe"));
+    ASSERT_TRUE(control.Started());
     Finish(control, 60000, &timedOut);
     EXPECT_FALSE(timedOut);
     for (const std::wstring& marker : markers) {

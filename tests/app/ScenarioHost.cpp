@@ -9,6 +9,7 @@
 #include <dbt.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -21,6 +22,9 @@ const UINT WM_HOST_POST = WM_APP + 3;
 const UINT WM_HOST_MARK = WM_APP + 4;
 const wchar_t kHostClass[] = L"444A69AB-1105-4934-8711-1481CB19650C";
 const GUID kHidGuid = {0x4d1e55b2, 0xf16f, 0x11cf, {0x88, 0xcb, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+// How long a caller waits for a call that has begun on the UI thread to end. It cannot go before
+// (the call may use its locals): past this the program ends rather than hang.
+const DWORD kBegunCallBound = 120000;
 
 struct DeviceNote
 {
@@ -28,10 +32,30 @@ struct DeviceNote
     std::wstring path;
 };
 
+// The progress bar's value, or -1 while there is none (UI thread).
+int ShownProgress()
+{
+    if (theApp.m_pMainDlg)
+        if (SOUI::SProgress* p = theApp.m_pMainDlg->FindChildByName2<SOUI::SProgress>(L"upgrade_progress"))
+            return p->GetValue();
+    return -1;
+}
+
 } // namespace
 
+// One call of RunOnUi. f is the caller's and is used only while the caller waits: the UI thread
+// runs it only from Queued, and the caller leaves only once the call is Done or, still Queued,
+// has been taken out of the host's list.
+struct CScenarioHost::UiCall
+{
+    enum State { Queued, Running, Done };
+    const std::function<void()>* f = nullptr;
+    State state = Queued;
+};
+
 CScenarioHost::CScenarioHost()
-    : m_hWnd(nullptr), m_dwUiThread(0), m_nMarkPosted(0), m_nMarkSeen(0), m_bStop(false), m_bProgramEnded(false)
+    : m_hWnd(nullptr), m_dwUiThread(0), m_nMarkPosted(0), m_nMarkSeen(0), m_bStop(false), m_bProgramEnded(false),
+      m_nLastCall(0)
 {
 }
 
@@ -60,8 +84,8 @@ bool CScenarioHost::Attach(bool bWatchDevices)
 LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp)
 {
     CScenarioHost* self = reinterpret_cast<CScenarioHost*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    if (msg == WM_HOST_RUN) {
-        (*reinterpret_cast<const std::function<void()>*>(lp))();
+    if (msg == WM_HOST_RUN && self) {
+        self->RunCall(static_cast<long>(lp));
         return 0;
     }
     if (msg == WM_HOST_POST) {
@@ -82,15 +106,63 @@ LRESULT CALLBACK CScenarioHost::WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM l
     return DefWindowProcW(hWnd, msg, wp, lp);
 }
 
-void CScenarioHost::OnUi(const std::function<void()>& f, DWORD boundMs)
+bool CScenarioHost::OnUi(const std::function<void()>& f, DWORD boundMs)
 {
     if (GetCurrentThreadId() == m_dwUiThread) {
         f();
-        return;
+        return true;
     }
-    if (m_bProgramEnded) return; // the UI thread no longer takes messages
+    if (m_bProgramEnded) return false; // the UI thread no longer takes messages
+    if (RunOnUi(f, boundMs)) return true;
+    if (!m_bProgramEnded)
+        Check(false, "a call on the UI thread did not run: the thread took no message for " + std::to_string(boundMs) +
+                         " ms");
+    return false;
+}
+
+bool CScenarioHost::RunOnUi(const std::function<void()>& f, DWORD boundMs)
+{
+    const std::shared_ptr<UiCall> call = std::make_shared<UiCall>();
+    call->f = &f;
+    long id = 0;
+    {
+        std::lock_guard<std::mutex> g(m_callLock);
+        id = ++m_nLastCall;
+        m_calls[id] = call;
+    }
+    // A sent message, not a posted one: the UI thread takes it also inside modal loops and waits
+    // that only take sent messages. When the bound passes the message stays in the UI thread's
+    // queue; it carries only the call's id.
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&f), SMTO_NORMAL, boundMs, &result);
+    SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, static_cast<LPARAM>(id), SMTO_NORMAL, boundMs, &result);
+    std::unique_lock<std::mutex> g(m_callLock);
+    const auto ended = [&] { return call->state == UiCall::Done; };
+    if (call->state == UiCall::Running && !m_callDone.wait_for(g, std::chrono::milliseconds(kBegunCallBound), ended)) {
+        fprintf(stderr, "scenario host: a call on the UI thread has not ended after %lu ms; ending the program\n",
+                static_cast<unsigned long>(kBegunCallBound));
+        fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 3);
+    }
+    m_calls.erase(id); // a call still queued is never run now
+    return call->state == UiCall::Done;
+}
+
+void CScenarioHost::RunCall(long id)
+{
+    std::shared_ptr<UiCall> call;
+    {
+        std::lock_guard<std::mutex> g(m_callLock);
+        const auto it = m_calls.find(id);
+        if (it == m_calls.end() || it->second->state != UiCall::Queued) return; // its caller has given up
+        call = it->second;
+        call->state = UiCall::Running;
+    }
+    (*call->f)();
+    {
+        std::lock_guard<std::mutex> g(m_callLock);
+        call->state = UiCall::Done;
+    }
+    m_callDone.notify_all();
 }
 
 bool CScenarioHost::Flush(DWORD boundMs)
@@ -140,17 +212,10 @@ void CScenarioHost::WatchDevices()
         for (const std::wstring& p : now)
             if (!present.count(p)) PostMessageW(m_hWnd, WM_HOST_DEVICE, 0, reinterpret_cast<LPARAM>(new DeviceNote{true, p}));
         present.swap(now);
-        // Progress as the window shows it.
+        // Progress as the window shows it; while the UI thread is busy a sample is skipped.
         int value = -1;
         if (!m_bProgramEnded) {
-            DWORD_PTR r = 0;
-            std::function<void()> read = [&] {
-                if (theApp.m_pMainDlg) {
-                    if (SOUI::SProgress* p = theApp.m_pMainDlg->FindChildByName2<SOUI::SProgress>(L"upgrade_progress"))
-                        value = p->GetValue();
-                }
-            };
-            SendMessageTimeoutW(m_hWnd, WM_HOST_RUN, 0, reinterpret_cast<LPARAM>(&read), SMTO_NORMAL, 1000, &r);
+            RunOnUi([&] { value = ShownProgress(); }, 1000);
         }
         if (value >= 0) {
             std::lock_guard<std::mutex> g(m_lock);
@@ -233,11 +298,7 @@ bool CScenarioHost::IsEnabled(const wchar_t* name)
 int CScenarioHost::Progress()
 {
     int r = -1;
-    OnUi([&] {
-        if (theApp.m_pMainDlg)
-            if (SOUI::SProgress* p = theApp.m_pMainDlg->FindChildByName2<SOUI::SProgress>(L"upgrade_progress"))
-                r = p->GetValue();
-    });
+    OnUi([&] { r = ShownProgress(); });
     return r;
 }
 

@@ -6,8 +6,11 @@
 #include <windows.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -29,8 +32,11 @@ public:
     // without it).
     bool Attach(bool bWatchDevices = true);
     // Runs f on the UI thread and waits for it (also while the UI thread sits in a modal loop).
-    // f must end within the bound.
-    void OnUi(const std::function<void()>& f, DWORD boundMs = 30000);
+    // True when f ran. When the UI thread has not taken the call within the bound, f never runs
+    // (not later either, so it may use the caller's locals) and the scenario fails; once the
+    // program has ended, f is not run and false comes back without a failure. f must end
+    // within the bound.
+    bool OnUi(const std::function<void()>& f, DWORD boundMs = 30000);
     // Queues f for the UI thread and returns at once: for code that opens a modal window.
     void PostUi(std::function<void()> f);
     // Waits until the UI thread has handled every message posted to it before this call.
@@ -73,7 +79,12 @@ public:
     std::vector<int> SeenProgress();
 
 private:
+    struct UiCall;
+
     static LRESULT CALLBACK WndProc(HWND hWnd, UINT msg, WPARAM wp, LPARAM lp);
+    // Runs f on the UI thread through a sent message, if the UI thread takes it within the bound.
+    bool RunOnUi(const std::function<void()>& f, DWORD boundMs);
+    void RunCall(long id); // UI thread
     void WatchDevices();
     void Broadcast(bool arrived, const std::wstring& path); // UI thread
     SOUI::SWindow* FindControl(const wchar_t* name); // UI thread
@@ -90,6 +101,12 @@ private:
     std::vector<std::string> m_failures;
     std::vector<std::string> m_notes;
     std::vector<int> m_progress;
+    // Calls of RunOnUi waiting for the UI thread, by the id their message carries. A message taken
+    // after its caller gave up finds no entry and runs nothing.
+    std::mutex m_callLock;
+    std::condition_variable m_callDone;
+    std::map<long, std::shared_ptr<UiCall>> m_calls;
+    long m_nLastCall;
 };
 
 // A window of another thread brought to the foreground for as long as the object lives, so the

@@ -1,5 +1,7 @@
 // A delay load that fails ends the program with a message naming what is missing, and a clean
 // exit code, never with an unhandled exception.
+#include "ChildProcess.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -47,15 +49,10 @@ struct Outcome
 Outcome RunProbe(const wchar_t* mode)
 {
     Outcome out;
-    std::wstring cmd = L"\"" + ProbePath() + L"\" " + mode;
-    STARTUPINFOW si = {};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi = {};
-    if (!CreateProcessW(ProbePath().c_str(), &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return out;
-    CloseHandle(pi.hThread);
-    BoxSearch search = {pi.dwProcessId, nullptr};
-    for (int i = 0; i < 600 && !search.box && WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT; ++i) {
+    CChildProcess probe;
+    if (!probe.Start(ProbePath(), L"\"" + ProbePath() + L"\" " + mode)) return out;
+    BoxSearch search = {probe.Id(), nullptr};
+    for (int i = 0; i < 600 && !search.box && !probe.Wait(0); ++i) {
         EnumWindows(&FindBox, reinterpret_cast<LPARAM>(&search));
         if (!search.box) Sleep(50);
     }
@@ -69,13 +66,9 @@ Outcome RunProbe(const wchar_t* mode)
         out.text = buf;
         PostMessageW(search.box, WM_COMMAND, IDOK, 0);
     }
-    out.ended = WaitForSingleObject(pi.hProcess, 30000) == WAIT_OBJECT_0;
-    if (!out.ended) {
-        TerminateProcess(pi.hProcess, 99); // the probe this test started
-        WaitForSingleObject(pi.hProcess, 10000);
-    }
-    GetExitCodeProcess(pi.hProcess, &out.exitCode);
-    CloseHandle(pi.hProcess);
+    out.ended = probe.Wait(30000);
+    if (!out.ended) probe.End();
+    out.exitCode = probe.ExitCode();
     return out;
 }
 

@@ -10,8 +10,8 @@
 # The prefix is the checkout's own unless VARNHOLD_WINEPREFIX names one on purpose; an inherited
 # WINEPREFIX is ignored, so two checkouts never share a server by accident.
 varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES=mscoree,mshtml=
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 export VARNHOLD_WINEPREFIX=${VARNHOLD_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64-$(printf %s "$varnhold_root" | md5sum | cut -c1-10)}
 export WINEPREFIX=$VARNHOLD_WINEPREFIX
 

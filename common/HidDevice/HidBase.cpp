@@ -119,7 +119,7 @@ void CHidBase::CloseDevice()
     // Release a Read or Write in progress first: each holds its lock until its operation has ended.
     m_bCancelled = true;
     if (m_hCancelEvent) SetEvent(m_hCancelEvent);
-    if (m_hWriteHandle != INVALID_HANDLE_VALUE) CancelIoEx(m_hWriteHandle, nullptr);
+    if (m_hWriteHandle != INVALID_HANDLE_VALUE) HidPlatform::CancelOperation(m_hWriteHandle, m_szDevicePath, nullptr);
 
     std::lock_guard<std::mutex> readLock(m_csRead);
     std::lock_guard<std::mutex> writeLock(m_csWrite);
@@ -175,7 +175,7 @@ BOOL CHidBase::Write(const BYTE* data, int length)
     if (!completed && WaitForSingleObject(m_olWrite.hEvent, kWriteTimeoutMs) != WAIT_OBJECT_0) {
         // Not completed in time (or the wait failed): cancel and wait for the cancellation, so the
         // buffer and record are free again before this returns.
-        CancelIoEx(m_hWriteHandle, &m_olWrite);
+        HidPlatform::CancelOperation(m_hWriteHandle, m_szDevicePath, &m_olWrite);
         if (GetOverlappedResult(m_hWriteHandle, &m_olWrite, &transferred, TRUE)) return TRUE;
         DIAG_LOGA(LOG_LEVEL_ERROR, "Failed to complete write operation.Error: %d\n", static_cast<int>(ERROR_TIMEOUT));
         return FALSE;
@@ -198,7 +198,8 @@ BOOL CHidBase::Read(BYTE** ppData)
     memset(m_byReadBuffer, 0, sizeof(m_byReadBuffer));
 
     if (!m_bCancelled) {
-        if (!ReadFile(m_hReadHandle, m_byReadBuffer, static_cast<DWORD>(m_nInputReportLength), nullptr, &m_olRead) &&
+        if (!HidPlatform::ReadReport(m_hReadHandle, m_szDevicePath, m_byReadBuffer,
+                                     static_cast<DWORD>(m_nInputReportLength), &m_olRead) &&
             GetLastError() != ERROR_IO_PENDING)
             return FALSE; // no read started: the device has gone
 
@@ -210,7 +211,7 @@ BOOL CHidBase::Read(BYTE** ppData)
                 return FALSE; // completed with an error: no report
         } else {
             // Released (or the wait failed): end the read before its buffer can be reused or freed.
-            CancelIoEx(m_hReadHandle, &m_olRead);
+            HidPlatform::CancelOperation(m_hReadHandle, m_szDevicePath, &m_olRead);
             GetOverlappedResult(m_hReadHandle, &m_olRead, &transferred, TRUE);
             if (wait != WAIT_OBJECT_0 + 1) return FALSE;
         }

@@ -372,6 +372,36 @@ TEST_F(ProtocolTest, FailedReadsAreReadAgainAndLoggedQuietly)
     }
 }
 
+// A driver that never completes a cancelled read: the device holds the receive loop's read and
+// ignores its cancel. Taking the link down on a removal (or a resume), and the program's exit with
+// a device connected, go on after a bounded wait instead of freezing the calling thread.
+TEST_F(ProtocolTest, ADriverThatIgnoresTheCancelDelaysTheTearDownOnlyByItsBound)
+{
+    const std::string abandoned = "A cancelled read has not ended after 5000 ms: abandoned";
+    for (bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "exit" : "removal");
+        const size_t reads = m_sim.ReadsStarted();
+        auto protocol = Connect();
+        ASSERT_TRUE(protocol);
+        ASSERT_TRUE(m_sim.WaitForReadsStarted(reads + 1, 30000)); // the loop's read waits at the device
+        m_sim.IgnoreCancels(true);
+        m_log.Clear();
+        m_listener.Clear();
+        if (exit) {
+            ExpectReturnsWithin(60000, "the device manager's end", [&] { m_manager.reset(); });
+        } else {
+            ExpectReturnsWithin(60000, "the disconnection", [&] { m_manager->DisconnectDevice(); });
+            EXPECT_EQ("D", m_listener.Events());
+        }
+        EXPECT_EQ(1u, m_log.Count(abandoned));
+        EXPECT_FALSE(protocol->IsRecvRunning());
+        m_sim.IgnoreCancels(false);
+    }
+    // A device manager of its own for the fixture's end.
+    m_manager = std::make_unique<CDeviceManager>();
+    m_manager->SetConnectionListener(&m_listener);
+}
+
 TEST_F(ProtocolTest, BusyFlagIsReleasedWhenACallbackThrows)
 {
     auto protocol = Connect();

@@ -1,5 +1,6 @@
 #include "SEQ.h"
 
+#include "BoundedIntAttribute.h"
 #include "SAttrParse.h"
 #include "SEqCurve.h"
 #include "SEqGraphics.h"
@@ -49,10 +50,7 @@ HRESULT SEQ::ApplyAttribute(const SStringW& strName, const SStringW& strValue, B
         else hr = E_FAIL;
     }
     else if (_wcsicmp(strName, L"nKedu") == 0)
-    {
-        if (v >= 1) m_layout.m_nKedu = v;
-        else hr = E_FAIL;
-    }
+        hr = ApplyBoundedIntAttribute(strValue, m_layout.m_nKedu, 1, kMaxGainDivisions, S_FALSE);
     else if (_wcsicmp(strName, L"dbKeduVal") == 0)
     {
         if (v != 0) m_layout.m_nDbKeduVal = v;

@@ -33,10 +33,12 @@ class SEQ : public SWindow
 public:
     SEQ();
 
+    static const int kMaxGainDivisions = 100; // "nKedu"
+
     // Attributes only store: the geometry follows at the next size change. Values the plot
-    // cannot be drawn from are refused (E_FAIL) and the old value kept: "nKedu" below 1,
-    // "dbKeduVal" 0, a "dbMax" not above "dbMin" (and the reverse), a "zeroXFreq" outside
-    // (0, 24000), an empty "colorLine".
+    // cannot be drawn from are refused (E_FAIL) and the old value kept: "nKedu" outside 1 to
+    // kMaxGainDivisions, "dbKeduVal" 0, a "dbMax" not above "dbMin" (and the reverse), a
+    // "zeroXFreq" outside (0, 24000), an empty "colorLine".
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     // Loads the window and its children, then binds them: the handles by id (all hidden), the
     // drawing children to the geometry; takes the axis origin from "zeroXFreq".

@@ -16,3 +16,9 @@ HMODULE LoadSystemLibrary(const wchar_t* name)
     // own dependencies resolve from its folder as well.
     return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
+
+FARPROC GetUser32Proc(const char* name)
+{
+    HMODULE user32 = GetModuleHandleW(L"user32.dll");
+    return user32 && name ? GetProcAddress(user32, name) : nullptr;
+}

@@ -18,6 +18,7 @@
 #include "SProgress.h"
 #include "SUiApplication.h"
 #include "SUiDefs.h"
+#include "SystemLibrary.h"
 #include "SWndEvents.h"
 
 #include <dbt.h>
@@ -39,7 +40,7 @@ SOUI::SNotifyCenter* NotifyCenter()
 CUIEventHandler::CUIEventHandler()
     : m_hWnd(nullptr), m_pMainDlg(nullptr), m_pTxtConnectState(nullptr), m_pTxtVersion(nullptr),
       m_pBtnUpgrade(nullptr), m_pProgress(nullptr), m_bHandled(FALSE), m_bUpgradeStarted(false),
-      m_bClosePending(false), m_bDeviceChangesMissed(false)
+      m_bClosePending(false), m_bDeviceChangesMissed(false), m_bShutdownBlocked(false)
 {
     if (SOUI::SNotifyCenter* centre = NotifyCenter()) {
         centre->RegisterEvent<EvenDeviceConnectStatu>();
@@ -97,6 +98,15 @@ BOOL CUIEventHandler::HandleWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM
         OnDeviceChange(wParam, lParam);
         lResult = 0;
         return TRUE;
+    case WM_QUERYENDSESSION:
+        if (!IsUpgradeRunning()) break; // the session may end
+        m_bHandled = TRUE;
+        lResult = OnQueryEndSession();
+        return m_bHandled;
+    case WM_ENDSESSION:
+        // Ending it all the same (the user chose so): the device is left with part of an image.
+        if (wParam && IsUpgradeRunning()) DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "The session ends during an upgrade");
+        break;
     default:
         break;
     }
@@ -242,6 +252,7 @@ bool CUIEventHandler::OnEventFirmwareUpgradeStatu(SOUI::EventArgs* e)
     else if (!evt->m_strMessage.IsEmpty())
         ShowMessage(evt->m_strMessage);
     m_bUpgradeStarted = false;
+    ReleaseShutdownBlock();
     if (!failed || m_bClosePending) {
         OnClose();
         return true;
@@ -287,6 +298,29 @@ void CUIEventHandler::OnClose()
     }
     theApp.m_singleInstance.Release();
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+LRESULT CUIEventHandler::OnQueryEndSession()
+{
+    // Ending the session now would cut the firmware transfer short.
+    if (!m_bShutdownBlocked && m_hWnd) {
+        DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "Session end refused while an upgrade runs");
+        typedef BOOL(WINAPI * CreateReasonFn)(HWND, LPCWSTR);
+        auto create = reinterpret_cast<CreateReasonFn>(reinterpret_cast<void*>(GetUser32Proc("ShutdownBlockReasonCreate")));
+        wchar_t title[256] = {};
+        ::GetWindowTextW(m_hWnd, title, 256);
+        m_bShutdownBlocked = create && create(m_hWnd, title);
+    }
+    return FALSE;
+}
+
+void CUIEventHandler::ReleaseShutdownBlock()
+{
+    if (!m_bShutdownBlocked) return;
+    m_bShutdownBlocked = false;
+    typedef BOOL(WINAPI * DestroyReasonFn)(HWND);
+    auto destroy = reinterpret_cast<DestroyReasonFn>(reinterpret_cast<void*>(GetUser32Proc("ShutdownBlockReasonDestroy")));
+    if (destroy && m_hWnd) destroy(m_hWnd);
 }
 
 void CUIEventHandler::SetProgress(int nValue)

@@ -86,6 +86,9 @@ public:
     int ShowConnectError();
 
     bool IsClosePending() const { return m_bClosePending; }
+    // The answer to WM_QUERYENDSESSION while an upgrade runs: FALSE, Windows asked to wait with
+    // the window's title as the reason, until the upgrade's result has been handled.
+    LRESULT OnQueryEndSession();
 
     HWND m_hWnd;
     CMainDlg* m_pMainDlg;
@@ -105,9 +108,12 @@ private:
     void ResyncDevices();
     int ShowMessage(const SOUI::SStringW& text);
     bool IsMainWindowAlive() const;
+    // Withdraws the reason given to Windows for not ending the session, if one was given.
+    void ReleaseShutdownBlock();
 
     BOOL m_bHandled;
     bool m_bUpgradeStarted;      // the start button's upgrade has not had its status handled yet
     bool m_bClosePending;        // a close came while an upgrade ran
     bool m_bDeviceChangesMissed; // arrivals or removals came while an upgrade ran
+    bool m_bShutdownBlocked;     // a reason for not ending the session has been given to Windows
 };

@@ -1,10 +1,13 @@
 #include "SDot.h"
 
+#include "BoundedIntAttribute.h"
 #include "ColorAttribute.h"
 #include "GdipCanvas.h"
 #include "PaintMessage.h"
 #include "SAttrParse.h"
 #include "ScaleToPixels.h"
+
+#include <climits>
 
 namespace SOUI {
 
@@ -16,7 +19,7 @@ HRESULT SDot::ApplyAttribute(const SStringW& strName, const SStringW& strValue, 
     if (_wcsicmp(strName, L"colorBkgndChecked") == 0)
         hr = ApplyColorAttribute(strValue, m_crBkgndChecked, S_FALSE);
     else if (_wcsicmp(strName, L"dotSize") == 0)
-        m_nDotSize = SAttrParse::Int(strValue);
+        hr = ApplyBoundedIntAttribute(strValue, m_nDotSize, INT_MIN, kMaxDotSize, S_FALSE); // 0 or less: the window's width
     else
         return SButton::ApplyAttribute(strName, strValue, bLoading);
     return CompleteAttribute(strName, strValue, bLoading, hr);

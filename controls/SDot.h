@@ -10,6 +10,8 @@ class SDot : public SButton
 {
     SOUI_CLASS_NAME(SDot, SButton, L"dot")
 public:
+    static const int kMaxDotSize = 1000; // "dotSize" above it is refused (E_FAIL), the old size kept
+
     SDot();
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

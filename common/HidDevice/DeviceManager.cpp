@@ -169,8 +169,10 @@ void CDeviceManager::StopRecvThread()
     RegisterHidNotification(nullptr);
     std::lock_guard<std::recursive_mutex> guard(m_csConnect);
     if (m_pRecvThread) {
-        m_pRecvThread->Stop();
-        m_pRecvThread.reset();
+        if (m_pRecvThread->Stop())
+            m_pRecvThread.reset();
+        else
+            static_cast<void>(m_pRecvThread.release()); // deliberately never freed: its thread still runs in it
     }
 }
 

@@ -66,7 +66,9 @@ public:
     void SetConnected(const BOOL& connected);
 
     BOOL StartRecvThread(); // 1 when a thread was started now
-    void StopRecvThread();  // also withdraws the HID notification registration
+    // Also withdraws the HID notification registration. A receive thread that does not end within
+    // its bounds is left running in its object, which is then never freed.
+    void StopRecvThread();
     CHidRecvThread* GetRecvThread() const; // for the protocol object's attach
     BOOL RegisterDeviceNotify(HWND hWnd);
 

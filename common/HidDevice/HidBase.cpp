@@ -27,14 +27,12 @@ CHidBase::CHidBase()
     , m_hReadHandle(INVALID_HANDLE_VALUE)
     , m_nInputReportLength(0)
     , m_nOutputReportLength(0)
-    , m_olWrite()
-    , m_olRead()
+    , m_read(new IoRecord())
+    , m_write(new IoRecord())
     , m_hCancelEvent(nullptr)
     , m_bCancelled(false)
 {
     memset(m_szDevicePath, 0, sizeof(m_szDevicePath));
-    memset(m_byReadBuffer, 0, sizeof(m_byReadBuffer));
-    memset(m_byWriteBuffer, 0, sizeof(m_byWriteBuffer));
 }
 
 CHidBase::~CHidBase()
@@ -86,13 +84,16 @@ BOOL CHidBase::OpenDevice(const wchar_t* path)
         return FALSE;
     }
 
-    m_olWrite = OVERLAPPED();
-    m_olRead = OVERLAPPED();
-    m_olWrite.hEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
-    m_olRead.hEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    // Fresh records where an abandoned operation kept the old ones.
+    if (!m_write) m_write.reset(new IoRecord());
+    if (!m_read) m_read.reset(new IoRecord());
+    m_write->overlapped = OVERLAPPED();
+    m_read->overlapped = OVERLAPPED();
+    m_write->overlapped.hEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    m_read->overlapped.hEvent = CreateEventW(nullptr, TRUE, TRUE, nullptr);
     m_hCancelEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     m_bCancelled = false;
-    if (!m_olWrite.hEvent || !m_olRead.hEvent || !m_hCancelEvent) {
+    if (!m_write->overlapped.hEvent || !m_read->overlapped.hEvent || !m_hCancelEvent) {
         DIAG_LOGA(LOG_LEVEL_ERROR, "CreateEvent failed.");
         return FALSE;
     }
@@ -119,7 +120,7 @@ void CHidBase::CloseDevice()
     // Release a Read or Write in progress first: each holds its lock until its operation has ended.
     m_bCancelled = true;
     if (m_hCancelEvent) SetEvent(m_hCancelEvent);
-    if (m_hWriteHandle != INVALID_HANDLE_VALUE) CancelIoEx(m_hWriteHandle, nullptr);
+    if (m_hWriteHandle != INVALID_HANDLE_VALUE) HidPlatform::CancelOperation(m_hWriteHandle, m_szDevicePath, nullptr);
 
     std::lock_guard<std::mutex> readLock(m_csRead);
     std::lock_guard<std::mutex> writeLock(m_csWrite);
@@ -136,8 +137,9 @@ void CHidBase::CloseHandles()
         CloseHandle(m_hReadHandle);
         m_hReadHandle = INVALID_HANDLE_VALUE;
     }
-    for (HANDLE* event : {&m_olWrite.hEvent, &m_olRead.hEvent, &m_hCancelEvent}) {
-        if (*event) {
+    for (HANDLE* event : {m_write ? &m_write->overlapped.hEvent : nullptr, m_read ? &m_read->overlapped.hEvent : nullptr,
+                          &m_hCancelEvent}) {
+        if (event && *event) {
             CloseHandle(*event);
             *event = nullptr;
         }
@@ -157,13 +159,14 @@ BOOL CHidBase::Write(const BYTE* data, int length)
         DIAG_LOGA(LOG_LEVEL_ERROR, "Please OpenDevice before Write.");
         return FALSE;
     }
+    if (!m_write) return FALSE; // an abandoned write still holds the device
     // WriteFile resets the event as the operation begins.
-    memset(m_byWriteBuffer, 0, sizeof(m_byWriteBuffer));
-    memcpy(m_byWriteBuffer + 1, data, static_cast<size_t>(length));
+    memset(m_write->buffer, 0, sizeof(m_write->buffer));
+    memcpy(m_write->buffer + 1, data, static_cast<size_t>(length));
 
     // Completed at once (TRUE): the record holds the result already, nothing to wait for.
-    const BOOL completed = WriteFile(m_hWriteHandle, m_byWriteBuffer, static_cast<DWORD>(m_nOutputReportLength),
-                                     nullptr, &m_olWrite);
+    const BOOL completed = WriteFile(m_hWriteHandle, m_write->buffer, static_cast<DWORD>(m_nOutputReportLength),
+                                     nullptr, &m_write->overlapped);
     if (!completed) {
         DWORD error = GetLastError();
         if (error != ERROR_IO_PENDING && error != 0) {
@@ -172,15 +175,16 @@ BOOL CHidBase::Write(const BYTE* data, int length)
         }
     }
     DWORD transferred = 0;
-    if (!completed && WaitForSingleObject(m_olWrite.hEvent, kWriteTimeoutMs) != WAIT_OBJECT_0) {
+    if (!completed && WaitForSingleObject(m_write->overlapped.hEvent, kWriteTimeoutMs) != WAIT_OBJECT_0) {
         // Not completed in time (or the wait failed): cancel and wait for the cancellation, so the
-        // buffer and record are free again before this returns.
-        CancelIoEx(m_hWriteHandle, &m_olWrite);
-        if (GetOverlappedResult(m_hWriteHandle, &m_olWrite, &transferred, TRUE)) return TRUE;
+        // buffer and record are free again before this returns (or abandoned).
+        if (EndCancelled(m_hWriteHandle, m_write, "write") &&
+            GetOverlappedResult(m_hWriteHandle, &m_write->overlapped, &transferred, FALSE))
+            return TRUE;
         DIAG_LOGA(LOG_LEVEL_ERROR, "Failed to complete write operation.Error: %d\n", static_cast<int>(ERROR_TIMEOUT));
         return FALSE;
     }
-    if (!GetOverlappedResult(m_hWriteHandle, &m_olWrite, &transferred, FALSE)) {
+    if (!GetOverlappedResult(m_hWriteHandle, &m_write->overlapped, &transferred, FALSE)) {
         DIAG_LOGA(LOG_LEVEL_ERROR, "Failed to complete write operation.Error: %d\n", static_cast<int>(GetLastError()));
         return FALSE;
     }
@@ -194,29 +198,43 @@ BOOL CHidBase::Read(BYTE** ppData)
         DIAG_LOGA(LOG_LEVEL_ERROR, "Please OpenDevice before Read.");
         return FALSE;
     }
+    if (!m_read) return FALSE; // an abandoned read still holds the device
     // ReadFile resets the event as the operation begins.
-    memset(m_byReadBuffer, 0, sizeof(m_byReadBuffer));
+    memset(m_read->buffer, 0, sizeof(m_read->buffer));
 
     if (!m_bCancelled) {
-        if (!ReadFile(m_hReadHandle, m_byReadBuffer, static_cast<DWORD>(m_nInputReportLength), nullptr, &m_olRead) &&
+        if (!HidPlatform::ReadReport(m_hReadHandle, m_szDevicePath, m_read->buffer,
+                                     static_cast<DWORD>(m_nInputReportLength), &m_read->overlapped) &&
             GetLastError() != ERROR_IO_PENDING)
             return FALSE; // no read started: the device has gone
 
-        HANDLE events[2] = {m_olRead.hEvent, m_hCancelEvent};
+        HANDLE events[2] = {m_read->overlapped.hEvent, m_hCancelEvent};
         DWORD wait = WaitForMultipleObjects(2, events, FALSE, INFINITE);
         DWORD transferred = 0;
         if (wait == WAIT_OBJECT_0) {
-            if (!GetOverlappedResult(m_hReadHandle, &m_olRead, &transferred, FALSE))
+            if (!GetOverlappedResult(m_hReadHandle, &m_read->overlapped, &transferred, FALSE))
                 return FALSE; // completed with an error: no report
         } else {
             // Released (or the wait failed): end the read before its buffer can be reused or freed.
-            CancelIoEx(m_hReadHandle, &m_olRead);
-            GetOverlappedResult(m_hReadHandle, &m_olRead, &transferred, TRUE);
-            if (wait != WAIT_OBJECT_0 + 1) return FALSE;
+            // A read that does not end is abandoned, and hands out nothing.
+            if (!EndCancelled(m_hReadHandle, m_read, "read") || wait != WAIT_OBJECT_0 + 1) return FALSE;
         }
     }
-    if (ppData) *ppData = m_byReadBuffer + 1;
+    if (ppData) *ppData = m_read->buffer + 1;
     return TRUE;
+}
+
+bool CHidBase::EndCancelled(HANDLE handle, std::unique_ptr<IoRecord>& record, const char* what)
+{
+    HidPlatform::CancelOperation(handle, m_szDevicePath, &record->overlapped);
+    if (WaitForSingleObject(record->overlapped.hEvent, kCancelWaitMs) == WAIT_OBJECT_0) return true;
+    DIAG_LOGA(LOG_LEVEL_ERROR, "A cancelled %s has not ended after %lu ms: abandoned", what,
+              static_cast<unsigned long>(kCancelWaitMs));
+    // The driver may still complete it, into this record and buffer and through its event: they
+    // are never freed. The handle takes no further operation of this kind until the device is
+    // opened again, so this happens once.
+    static_cast<void>(record.release());
+    return false;
 }
 
 BOOL CHidBase::CancelRead()

@@ -5,10 +5,14 @@
 // Threads: Read runs on the receive thread, Write on the sending thread, at the same time; open,
 // CancelRead and CloseDevice on the thread that connects or disconnects. CloseDevice releases a Read
 // or Write in progress (CancelRead's event, CancelIoEx) and waits until they have returned before it
-// closes anything, so no overlapped operation outlives the buffers and handles it uses.
+// closes anything, so no overlapped operation outlives the buffers and handles it uses. A cancelled
+// operation that the driver has still not ended kCancelWaitMs later is abandoned: its record and
+// buffer are left allocated for good (logged), so that a late completion writes into live memory,
+// and the caller goes on.
 #include <windows.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 class CHidBase
@@ -18,6 +22,7 @@ public:
     static constexpr int kMaxPaths = 10;        // slots of an enumeration list
     static constexpr int kReportBufferSize = 128;
     static constexpr DWORD kWriteTimeoutMs = 1000; // a write not completed by then is cancelled
+    static constexpr DWORD kCancelWaitMs = 5000;   // a cancelled operation not ended by then is abandoned
 
     CHidBase();
     virtual ~CHidBase(); // closes whatever is still open
@@ -32,11 +37,13 @@ public:
     void CloseDevice();
 
     // Writes one output report: report id 0, length bytes of data, zeros to the report length.
-    // Waits at most kWriteTimeoutMs for the write to complete; FALSE when refused, failed or timed out.
+    // Waits at most kWriteTimeoutMs for the write to complete; FALSE when refused, failed or timed out
+    // (and, once a timed-out write has been abandoned, for every write until the next OpenDevice).
     BOOL Write(const BYTE* data, int length);
     // Reads one input report. TRUE when a report came, *ppData (when given) then pointing at its byte 1
     // inside the object's buffer (valid until the next Read); TRUE with a zero-filled report when
-    // CancelRead released it; FALSE when the device is not open or the read failed (device gone).
+    // CancelRead released it; FALSE when the device is not open, the read failed (device gone), or
+    // the released read had to be abandoned (and then for every read until the next OpenDevice).
     BOOL Read(BYTE** ppData);
     // Releases the Read in progress and every later one until CloseDevice: a cancellation that comes
     // before the read has started is not lost. Returns FALSE when the device is not open.
@@ -58,19 +65,30 @@ public:
     static int CheckDeviceIds(const wchar_t* path, WORD vendorId, WORD productId);
 
 private:
+    // One overlapped operation's record and its report buffer, kept on the heap so that an
+    // operation that does not end can be abandoned with them.
+    struct IoRecord
+    {
+        OVERLAPPED overlapped;
+        BYTE buffer[kReportBufferSize];
+    };
+
     static BOOL ReadAttributes(const wchar_t* path, WORD* vendorId, WORD* productId);
     static HANDLE OpenPath(const wchar_t* path, DWORD access);
     void CloseHandles();
+    // Cancels the record's operation on the handle and waits up to kCancelWaitMs for it to end.
+    // When it has not ended, it is abandoned and logged: the record (event included) is never
+    // freed and the pointer is left null, so that no further operation of the kind starts until
+    // the next OpenDevice. True when the operation ended.
+    bool EndCancelled(HANDLE handle, std::unique_ptr<IoRecord>& record, const char* what);
 
     wchar_t m_szDevicePath[kPathChars];
     HANDLE m_hWriteHandle;
     HANDLE m_hReadHandle;
     int m_nInputReportLength;
     int m_nOutputReportLength;
-    BYTE m_byReadBuffer[kReportBufferSize];
-    BYTE m_byWriteBuffer[kReportBufferSize];
-    OVERLAPPED m_olWrite;
-    OVERLAPPED m_olRead;
+    std::unique_ptr<IoRecord> m_read;  // null after an abandoned read, until the next OpenDevice
+    std::unique_ptr<IoRecord> m_write; // null after an abandoned write, until the next OpenDevice
     HANDLE m_hCancelEvent; // manual reset; set by CancelRead and CloseDevice
     std::atomic<bool> m_bCancelled; // set with the cancel event: Read tests it without a system call
     std::mutex m_csRead;   // held by Read; CloseDevice takes it after releasing the read

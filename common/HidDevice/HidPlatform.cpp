@@ -43,4 +43,14 @@ BOOL FreePreparsedData(PHIDP_PREPARSED_DATA preparsed)
     return HidD_FreePreparsedData(preparsed);
 }
 
+BOOL ReadReport(HANDLE device, const wchar_t* /*path*/, void* buffer, DWORD length, OVERLAPPED* overlapped)
+{
+    return ReadFile(device, buffer, length, nullptr, overlapped);
+}
+
+BOOL CancelOperation(HANDLE device, const wchar_t* /*path*/, OVERLAPPED* overlapped)
+{
+    return CancelIoEx(device, overlapped);
+}
+
 } // namespace HidPlatform

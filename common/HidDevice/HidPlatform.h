@@ -1,12 +1,14 @@
 #pragma once
 // The few HID and SetupAPI calls of the device link that a test cannot answer with an ordinary
-// device path: the enumeration of HID interfaces, a device's attributes and its capabilities.
-// HidPlatform.cpp forwards each to Windows and is part of the product library; the device simulator
-// of the tests links its own definitions in its place (tests/sim/SimHidPlatform.cpp). Everything else
-// (CreateFileW, ReadFile, WriteFile, ...) is called directly.
+// device path: the enumeration of HID interfaces, a device's attributes and its capabilities; and
+// the read of an input report and the cancellation of an operation, which a test fails or holds as
+// a faulty driver would. HidPlatform.cpp forwards each to Windows and is part of the product
+// library; the device simulator of the tests links its own definitions in its place
+// (tests/sim/SimHidPlatform.cpp). Everything else (CreateFileW, WriteFile, ...) is called directly.
 //
-// The calls take what the Windows functions take; GetAttributes and GetPreparsedData also take the
-// path the handle was opened with, which Windows ignores and the simulator uses to find its device.
+// The calls take what the Windows functions take; GetAttributes, GetPreparsedData, ReadReport and
+// CancelOperation also take the path the handle was opened with, which Windows ignores and the
+// simulator uses to find its device.
 #include <windows.h>
 #include <setupapi.h>
 extern "C" { // mingw's HID headers declare no C linkage of their own
@@ -26,5 +28,8 @@ BOOL GetAttributes(HANDLE device, const wchar_t* path, HIDD_ATTRIBUTES* attribut
 BOOL GetPreparsedData(HANDLE device, const wchar_t* path, PHIDP_PREPARSED_DATA* preparsed);
 NTSTATUS GetCaps(PHIDP_PREPARSED_DATA preparsed, HIDP_CAPS* caps);
 BOOL FreePreparsedData(PHIDP_PREPARSED_DATA preparsed);
+
+BOOL ReadReport(HANDLE device, const wchar_t* path, void* buffer, DWORD length, OVERLAPPED* overlapped); // ReadFile
+BOOL CancelOperation(HANDLE device, const wchar_t* path, OVERLAPPED* overlapped); // CancelIoEx
 
 } // namespace HidPlatform

@@ -1,6 +1,7 @@
 #include "HidRecvThread.h"
 
 #include "DebugTrace.h"
+#include "DiagLog.h"
 #include "Protocol.h"
 
 CHidRecvThread::CHidRecvThread()
@@ -12,7 +13,7 @@ CHidRecvThread::CHidRecvThread()
 
 CHidRecvThread::~CHidRecvThread()
 {
-    Stop();
+    if (!Stop()) return; // the thread still waits on the events
     if (m_hWorkEvent) CloseHandle(m_hWorkEvent);
     if (m_hIdleEvent) CloseHandle(m_hIdleEvent);
 }
@@ -27,7 +28,7 @@ BOOL CHidRecvThread::Start()
     return FALSE;
 }
 
-void CHidRecvThread::Stop()
+BOOL CHidRecvThread::Stop()
 {
     m_bRun = FALSE;
     if (m_hWorkEvent) SetEvent(m_hWorkEvent);
@@ -38,7 +39,12 @@ void CHidRecvThread::Stop()
         serving = m_pProtocol;
     }
     if (serving) serving->StopRecvLoop();
-    if (!CThreadObject::Stop(kStopWaitMs)) CThreadObject::Stop(INFINITE);
+    // The loop ends once its read has returned, which a driver that ignores the cancel delays by
+    // up to CHidBase::kCancelWaitMs.
+    if (CThreadObject::Stop(kStopWaitMs) || CThreadObject::Stop(kJoinWaitMs)) return TRUE;
+    DIAG_LOGA(SOUI::LOG_LEVEL_ERROR, "The receive thread has not ended after %lu ms: left running",
+              static_cast<unsigned long>(kStopWaitMs + kJoinWaitMs));
+    return FALSE;
 }
 
 void CHidRecvThread::SetProtocol(const std::shared_ptr<CProtocol>& protocol)

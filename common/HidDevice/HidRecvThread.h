@@ -20,12 +20,16 @@ public:
     static constexpr DWORD kAttachPauseMs = 100; // after waking the thread for a new object
 
     CHidRecvThread();
-    ~CHidRecvThread() override; // stops the thread before its events go
+    // Stops the thread before its events go; a thread that does not end keeps them (see Stop).
+    ~CHidRecvThread() override;
 
     // FALSE when the thread runs already or could not be started.
     BOOL Start();
-    // Ends the thread: an idle thread leaves at once; a serving thread's loop is ended first. Joins.
-    void Stop();
+    // Ends the thread: an idle thread leaves at once; a serving thread's loop is ended first. Joins,
+    // waiting up to kStopWaitMs and then kJoinWaitMs more. TRUE when no thread is left; FALSE
+    // (logged) when it still runs, in which case the object must outlive it: its owner lets it go
+    // without destroying it.
+    BOOL Stop();
     // Attaches a protocol object whose device is open and whose receive flag is set. Waits up to
     // kIdleWaitMs for the thread to be idle and restarts the thread when it is not; returns once
     // the thread has been woken for the object.

@@ -144,21 +144,37 @@ void CProtocol::StopRecvLoop()
 
 void CProtocol::DoRecvThreadProc()
 {
+    // A run of failed reads is logged quietly: its first failure, then at most one line per
+    // kReadFailLogIntervalMs with the count so far, and one line when a read succeeds again.
+    unsigned long failures = 0;
+    DWORD lastLine = 0;
     try {
         while (m_bRecvRunning) {
             BYTE* report = nullptr;
             BOOL ok = m_hidDevice.Read(&report);
             if (!m_bRecvRunning) break;
             if (ok) {
-                ProcessRecvData(report);
-            } else {
-                DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocol::DoRecvThreadProc() -- read return %d, %ld", 0,
-                          static_cast<long>(GetTickCount()));
-                // A device that has gone fails every read, for as long as it stays attached: read
-                // no more, and wait for the stop or the cancel that its disconnection brings.
-                while (m_bRecvRunning && !m_hidDevice.PauseUnlessCancelled(kReadFailPauseMs)) {
+                if (failures) {
+                    DIAG_LOGA(LOG_LEVEL_DEBUG, " CProtocol::DoRecvThreadProc() -- reads succeed again after %lu failed",
+                              failures);
+                    failures = 0;
                 }
+                ProcessRecvData(report);
+                continue;
             }
+            const DWORD now = GetTickCount();
+            if (++failures == 1) {
+                DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocol::DoRecvThreadProc() -- read return %d, %ld", 0,
+                          static_cast<long>(now));
+                lastLine = now;
+            } else if (now - lastLine >= kReadFailLogIntervalMs) {
+                DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocol::DoRecvThreadProc() -- %lu reads failed in a row", failures);
+                lastLine = now;
+            }
+            // A device that stays attached may fail a read and answer the next one: pause, then
+            // read again. A device that has gone fails every read until its disconnection stops
+            // the loop; the stop, or its cancel, ends the pause at once.
+            m_hidDevice.PauseUnlessCancelled(kReadFailPauseMs);
         }
     } catch (const std::exception& e) {
         DIAG_LOGA(LOG_LEVEL_ERROR, "DoRecvThreadProc exception :%s", e.what());

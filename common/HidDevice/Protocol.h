@@ -23,7 +23,8 @@ class CProtocol : public std::enable_shared_from_this<CProtocol>
 {
 public:
     static constexpr DWORD kRecvEndWaitMs = 3000; // disconnection's wait for the receive loop
-    static constexpr DWORD kReadFailPauseMs = 200; // after a failed read the loop checks its stop flag this often
+    static constexpr DWORD kReadFailPauseMs = 200; // the receive loop's pause after a failed read
+    static constexpr DWORD kReadFailLogIntervalMs = 5000; // a run of failed reads: a log line at most this often
     static constexpr DWORD kChunkReplyWaitMs = 200;
     static constexpr DWORD kBusyWaitLimitMs = 5000; // longest wait of a send for the request in flight
     static constexpr int kSendAttempts = 5;          // SendNotReceive

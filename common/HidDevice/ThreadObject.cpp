@@ -1,5 +1,7 @@
 #include "ThreadObject.h"
 
+#include "DiagLog.h"
+
 #include <process.h>
 
 CThreadObject::CThreadObject()
@@ -11,7 +13,11 @@ CThreadObject::CThreadObject()
 
 CThreadObject::~CThreadObject()
 {
-    Stop(INFINITE);
+    if (!Stop(kJoinWaitMs)) {
+        DIAG_LOGA(SOUI::LOG_LEVEL_ERROR, "A worker thread has not ended after %lu ms: left running",
+                  static_cast<unsigned long>(kJoinWaitMs));
+        return;
+    }
     if (m_hRunningEvent) CloseHandle(m_hRunningEvent);
     if (m_hStopEvent) CloseHandle(m_hStopEvent);
 }

@@ -7,8 +7,12 @@
 class CThreadObject
 {
 public:
+    static constexpr DWORD kJoinWaitMs = 5000; // the longest wait to join a thread asked to stop
+
     CThreadObject();
-    virtual ~CThreadObject(); // joins a thread that still runs
+    // Joins a thread that still runs, waiting up to kJoinWaitMs. A thread that has not ended by
+    // then is left running (logged) with its handle and the two events, which it still uses.
+    virtual ~CThreadObject();
 
     CThreadObject(const CThreadObject&) = delete;
     CThreadObject& operator=(const CThreadObject&) = delete;

@@ -1,5 +1,6 @@
 #include "SEQ.h"
 
+#include "BoundedIntAttribute.h"
 #include "SAttrParse.h"
 #include "SEqCurve.h"
 #include "SEqGraphics.h"
@@ -15,7 +16,7 @@ SEQ::SEQ()
     : m_rcClient{0, 0, 0, 0}, m_pModel(nullptr), m_pGrid(nullptr), m_pCurve(nullptr), m_pGraphics(nullptr),
       m_apBandThumbs{}, m_apXoverThumbs{}, m_pQThumbLeft(nullptr), m_pQThumbRight(nullptr), m_bShowQThumbs(0),
       m_nLDistAttr(36), m_nTDistAttr(18), m_nRDistAttr(0), m_nBDistAttr(16), m_nZeroOffsetLeftAttr(0),
-      m_nCurveWidthAttr(2)
+      m_nCurveWidthAttr(2), m_bApplyingXml(false)
 {
 }
 
@@ -40,19 +41,16 @@ HRESULT SEQ::ApplyAttribute(const SStringW& strName, const SStringW& strValue, B
     if (hit) *hit->field = v;
     else if (_wcsicmp(strName, L"dbMax") == 0)
     {
-        if (v > m_layout.m_nDbMin) m_layout.m_nDbMax = v;
+        if (m_bApplyingXml || v > m_layout.m_nDbMin) m_layout.m_nDbMax = v;
         else hr = E_FAIL;
     }
     else if (_wcsicmp(strName, L"dbMin") == 0)
     {
-        if (v < m_layout.m_nDbMax) m_layout.m_nDbMin = v;
+        if (m_bApplyingXml || v < m_layout.m_nDbMax) m_layout.m_nDbMin = v;
         else hr = E_FAIL;
     }
     else if (_wcsicmp(strName, L"nKedu") == 0)
-    {
-        if (v >= 1) m_layout.m_nKedu = v;
-        else hr = E_FAIL;
-    }
+        hr = ApplyBoundedIntAttribute(strValue, m_layout.m_nKedu, 1, kMaxGainDivisions, S_FALSE);
     else if (_wcsicmp(strName, L"dbKeduVal") == 0)
     {
         if (v != 0) m_layout.m_nDbKeduVal = v;
@@ -79,7 +77,16 @@ HRESULT SEQ::ApplyAttribute(const SStringW& strName, const SStringW& strValue, B
 
 BOOL SEQ::InitFromXml(pugi::xml_node xmlNode)
 {
-    if (!SWindow::InitFromXml(xmlNode)) return FALSE;
+    const int dbMax = m_layout.m_nDbMax, dbMin = m_layout.m_nDbMin;
+    m_bApplyingXml = true;
+    const BOOL loaded = SWindow::InitFromXml(xmlNode);
+    m_bApplyingXml = false;
+    if (m_layout.m_nDbMax <= m_layout.m_nDbMin)
+    {
+        m_layout.m_nDbMax = dbMax;
+        m_layout.m_nDbMin = dbMin;
+    }
+    if (!loaded) return FALSE;
     for (SMoveThumb*& t : m_apBandThumbs) t = nullptr;
     for (SMoveThumb*& t : m_apXoverThumbs) t = nullptr;
     for (SWindow* child : m_children)

@@ -33,13 +33,20 @@ class SEQ : public SWindow
 public:
     SEQ();
 
+    static const int kMaxGainDivisions = 100; // "nKedu"
+
     // Attributes only store: the geometry follows at the next size change. Values the plot
-    // cannot be drawn from are refused (E_FAIL) and the old value kept: "nKedu" below 1,
-    // "dbKeduVal" 0, a "dbMax" not above "dbMin" (and the reverse), a "zeroXFreq" outside
-    // (0, 24000), an empty "colorLine".
+    // cannot be drawn from are refused (E_FAIL) and the old value kept: "nKedu" outside 1 to
+    // kMaxGainDivisions, "dbKeduVal" 0, a "dbMax" not above "dbMin" (and the reverse), a
+    // "zeroXFreq" outside (0, 24000), an empty "colorLine". The gain range is one pair: while the
+    // layout's attributes are applied, "dbMax" and "dbMin" are stored as they come and checked
+    // once both are known (see InitFromXml); a change at run time is checked against the other
+    // value then in force.
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     // Loads the window and its children, then binds them: the handles by id (all hidden), the
-    // drawing children to the geometry; takes the axis origin from "zeroXFreq".
+    // drawing children to the geometry; takes the axis origin from "zeroXFreq". A gain range
+    // whose top is not above its bottom once the attributes are applied is refused as a whole:
+    // both ends keep the values they had before.
     BOOL InitFromXml(pugi::xml_node xmlNode) override;
     BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnSize() override;
@@ -93,6 +100,8 @@ public:
 private:
     // The model's crossover index fields, first high-pass to second low-pass.
     void XoverIndices(int* pIndices) const;
+
+    bool m_bApplyingXml; // InitFromXml applies the layout's attributes
 };
 
 } // namespace SOUI

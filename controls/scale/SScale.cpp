@@ -1,10 +1,13 @@
 #include "SScale.h"
 
+#include "BoundedIntAttribute.h"
 #include "ColorAttribute.h"
 #include "GdipCanvas.h"
 #include "PaintMessage.h"
 #include "SAttrParse.h"
 #include "ScaleMarks.h"
+
+#include <climits>
 
 namespace SOUI {
 
@@ -15,7 +18,7 @@ HRESULT SScale::ApplyAttribute(const SStringW& strName, const SStringW& strValue
     // Each of the four is the scale's own: it answers success, and a change after loading repaints.
     HRESULT hr = S_OK;
     if (_wcsicmp(strName, L"scaleNum") == 0)
-        m_nScaleNum = SAttrParse::Int(strValue);
+        hr = ApplyBoundedIntAttribute(strValue, m_nScaleNum, INT_MIN, kMaxMarks, S_OK); // paint runs a fill per mark
     else if (_wcsicmp(strName, L"scaleColor") == 0)
         hr = ApplyColorAttribute(strValue, m_crScaleColor, S_OK);
     else if (_wcsicmp(strName, L"showType") == 0)

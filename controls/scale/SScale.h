@@ -10,6 +10,8 @@ class SScale : public SWindow
 {
     SOUI_CLASS_NAME(SScale, SWindow, L"scale")
 public:
+    static const int kMaxMarks = 100; // "scaleNum" above it is refused (E_FAIL), the old count kept
+
     SScale();
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;

@@ -182,6 +182,11 @@ TEST_F(AppE2E, CloseDuringTheUpgradeWaitsForItsEnd)
     ExpectPassed(RunScenario(L"close_during_upgrade"), "close_during_upgrade");
 }
 
+TEST_F(AppE2E, SessionEndWaitsForTheUpgrade)
+{
+    RunInEnglish("session_end_during_upgrade");
+}
+
 TEST_F(AppE2E, CloseAsTheUpgradeEndsStillShowsItsResult)
 {
     WriteConfig("[Config]\r\nLang = 1\r\n");

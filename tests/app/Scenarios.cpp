@@ -128,6 +128,19 @@ bool StartUpgradeHeldAt(CScenarioHost& host, ScenarioDevices& devices, Step step
     return held;
 }
 
+// Lets the held answer go: the upgrade runs on from where it stood to its success box, after
+// which the program ends, and the boot loader holds the whole image.
+void ExpectHeldUpgradeCompletes(CScenarioHost& host, ScenarioDevices& devices, const char* endsWhat,
+                                const char* wentOnWhat)
+{
+    const int before = MaxSeen(host.SeenProgress());
+    devices.device->ReleaseAnswer();
+    ExpectSuccessBoxThenEnd(host, endsWhat);
+    host.Check(MaxSeen(host.SeenProgress()) > before, wentOnWhat);
+    host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
+    host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
+}
+
 void ExpectOfflineDisplay(CScenarioHost& host)
 {
     CHECK_EQ_TEXT(host, std::wstring(L"Offline"), host.Text(L"dev_connect_state"), "connection text");
@@ -283,12 +296,32 @@ void CloseDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const Sce
             host.Check(pending, "the close waits for the upgrade's end");
             host.Check(devices.device->IsHeld(), "the upgrade still stood at the held frame");
         }
-        const int before = MaxSeen(host.SeenProgress());
-        devices.device->ReleaseAnswer();
-        ExpectSuccessBoxThenEnd(host, "the deferred close ends the program");
-        host.Check(MaxSeen(host.SeenProgress()) > before, "the upgrade went on after the close");
-        host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
-        host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
+        ExpectHeldUpgradeCompletes(host, devices, "the deferred close ends the program",
+                                   "the upgrade went on after the close");
+    }
+    devices.device->ReleaseAnswer();
+    EndProgram(host);
+}
+
+// Windows asks whether the session may end (a log-off, shutdown or restart): outside an upgrade
+// the program lets it; while an upgrade runs it says no, stays, and the upgrade completes.
+void SessionEndDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
+{
+    if (WaitForWindow(host) && WaitForConnected(host)) {
+        HWND main = host.MainWindow();
+        host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE,
+                   "outside an upgrade the session may end");
+        SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF); // another program said no
+        if (StartUpgradeHeldAt(host, devices, Step::MiddleData, "the data frames are under way")) {
+            for (LPARAM why : {static_cast<LPARAM>(0), static_cast<LPARAM>(ENDSESSION_LOGOFF)})
+                host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, why) == FALSE,
+                           "while the upgrade runs the session may not end");
+            SendMessageW(main, WM_ENDSESSION, FALSE, 0); // the session end has been called off
+            host.Check(host.Flush(), "the window has handled the session messages");
+            host.Check(IsWindow(main) && IsWindowVisible(main) && !host.ProgramEnded(), "the window stays");
+            host.Check(devices.device->IsHeld(), "the upgrade still stood at the held frame");
+        }
+        ExpectHeldUpgradeCompletes(host, devices, "the program ends after the upgrade's success", "the upgrade went on");
     }
     devices.device->ReleaseAnswer();
     EndProgram(host);
@@ -1057,6 +1090,7 @@ const std::map<std::wstring, ScenarioFn>& Table()
         {L"removal_during_upgrade", &RemovalDuringUpgrade},
         {L"close_during_upgrade", &CloseDuringUpgrade},
         {L"close_as_upgrade_ends", &CloseAsTheUpgradeEnds},
+        {L"session_end_during_upgrade", &SessionEndDuringUpgrade},
         {L"failure_in_background", &FailureInTheBackground},
         {L"idle", &Idle},
         {L"language_switch", &LanguageSwitch},
@@ -1097,7 +1131,7 @@ void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
         fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
         devices.device->SetFault(fault);
     }
-    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends") {
+    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends" || name == L"session_end_during_upgrade") {
         // The scenario holds an answer back for as long as it needs: the program waits for it.
         CAudioEffController::Waits waits;
         waits.dwReply = kHeldReplyWait;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <thread>
 
@@ -20,6 +21,39 @@ class HidBaseTest : public ::testing::Test
 protected:
     CRecordingLogMgr m_log;
     CRecordingLogMgr::Scope m_scope{m_log};
+};
+
+// Runs a call on a thread that stays until the object goes: the system cancels the operations a
+// thread still has pending when it ends, and an abandoned one must stay for the device to end it,
+// as it does on the program's receive and upgrade threads.
+class CLingeringCall
+{
+public:
+    explicit CLingeringCall(std::function<void()> call)
+        : m_done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_leave(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          m_thread([this, call] {
+              call();
+              SetEvent(m_done);
+              WaitForSingleObject(m_leave, INFINITE);
+          })
+    {
+    }
+    ~CLingeringCall()
+    {
+        SetEvent(m_leave);
+        m_thread.join();
+        CloseHandle(m_done);
+        CloseHandle(m_leave);
+    }
+    void ExpectReturnedWithin(DWORD boundMs, const char* what)
+    {
+        ExpectReturnsWithin(boundMs, what, [this] { WaitForSingleObject(m_done, INFINITE); });
+    }
+
+private:
+    HANDLE m_done;
+    HANDLE m_leave;
+    std::thread m_thread;
 };
 
 } // namespace
@@ -152,6 +186,78 @@ TEST_F(HidBaseTest, StalledWriteEndsAfterItsBound)
     hid.CloseDevice();
     ASSERT_EQ(std::future_status::ready, write.wait_for(seconds(10)));
     EXPECT_FALSE(write.get());
+}
+
+// A driver that never completes a cancelled request: the device holds the read (sends nothing) and
+// the cancel goes unheeded. The released read is abandoned after its bound, once; the device's late
+// report lands in the abandoned read's record and buffer, which are still there, and the device
+// reads as before once it has been opened again.
+TEST_F(HidBaseTest, AReadWhoseCancelTheDriverIgnoresIsAbandonedAfterItsBound)
+{
+    const std::string abandoned = "A cancelled read has not ended after 5000 ms: abandoned";
+    CSimDevice sim;
+    CHidBase hid;
+    ASSERT_TRUE(hid.OpenDevice(sim.Path().c_str()));
+    sim.IgnoreCancels(true);
+    BOOL read = TRUE;
+    CLingeringCall reader([&] { read = hid.Read(nullptr); });
+    ASSERT_TRUE(sim.WaitForReadsStarted(1, 30000));
+    hid.CancelRead();
+    reader.ExpectReturnedWithin(60000, "a read released while the driver ignores its cancel");
+    EXPECT_FALSE(read); // nothing to hand out
+    EXPECT_EQ(1u, sim.IgnoredCancels());
+    EXPECT_EQ(1u, m_log.Count(abandoned));
+    EXPECT_FALSE(hid.Read(nullptr)); // at once: the handle reads no more
+    EXPECT_EQ(1u, sim.ReadsStarted());
+
+    sim.SendReport(SimBytes({0x42, 0x43}));
+    SimData late{};
+    EXPECT_TRUE(sim.WaitForLastRead(30000, &late));
+    EXPECT_EQ(SimBytes({0x42, 0x43}), late);
+    ExpectReturnsWithin(60000, "closing the device", [&] { hid.CloseDevice(); });
+
+    sim.IgnoreCancels(false);
+    ASSERT_TRUE(hid.OpenDevice(sim.Path().c_str()));
+    sim.SendReport(SimBytes({0x44}));
+    BYTE* payload = nullptr;
+    ASSERT_TRUE(hid.Read(&payload));
+    EXPECT_EQ(SimBytes({0x44}), SimBytes(payload, 64));
+    EXPECT_EQ(1u, m_log.Count(abandoned));
+    hid.CloseDevice();
+}
+
+// The same for a write that the endpoint does not take: it ends after its bounds, and further
+// writes fail at once instead of waiting out the bounds again.
+TEST_F(HidBaseTest, AWriteWhoseCancelTheDriverIgnoresIsAbandonedAfterItsBound)
+{
+    const std::string abandoned = "A cancelled write has not ended after 5000 ms: abandoned";
+    CSimDevice sim;
+    sim.SetStalled(true);
+    CHidBase hid;
+    ASSERT_TRUE(hid.OpenDevice(sim.Path().c_str()));
+    BYTE first[64] = {0xA5, 1};
+    BYTE second[64] = {0xA5, 2};
+    EXPECT_TRUE(hid.Write(first, 64)); // the endpoint's buffer takes one report
+    sim.IgnoreCancels(true);
+    BOOL written = TRUE;
+    CLingeringCall writer([&] { written = hid.Write(second, 64); });
+    writer.ExpectReturnedWithin(60000, "a write whose cancel the driver ignores");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(1u, sim.IgnoredCancels());
+    EXPECT_EQ(1u, m_log.Count(abandoned));
+    EXPECT_FALSE(hid.Write(first, 64));
+    EXPECT_EQ(1u, sim.IgnoredCancels());
+    EXPECT_EQ(1u, m_log.Count(abandoned));
+
+    // The endpoint takes the reports late: the abandoned write's buffer was left as it was.
+    sim.SetStalled(false);
+    ASSERT_TRUE(sim.WaitForReceived(2, 30000));
+    EXPECT_EQ(SimBytes(second, 64), sim.Received()[1].data);
+    ExpectReturnsWithin(60000, "closing the device", [&] { hid.CloseDevice(); });
+    sim.IgnoreCancels(false);
+    ASSERT_TRUE(hid.OpenDevice(sim.Path().c_str()));
+    EXPECT_TRUE(hid.Write(first, 64));
+    hid.CloseDevice();
 }
 
 TEST_F(HidBaseTest, OpenOnOpenObjectIsRefusedAndKeepsTheDevice)

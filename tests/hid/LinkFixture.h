@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <thread>
 
 template <typename F>
 long long ElapsedMs(F&& f)
@@ -16,6 +19,26 @@ long long ElapsedMs(F&& f)
     auto start = std::chrono::steady_clock::now();
     f();
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Runs f on a thread of its own and waits up to boundMs for it to return: for a call that must not
+// hang, with a bound far above the waits it is allowed. A call still running then cannot be undone:
+// the failure is reported and the test program ends at once, failing, instead of hanging.
+inline void ExpectReturnsWithin(DWORD boundMs, const char* what, const std::function<void()>& f)
+{
+    HANDLE done = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    std::thread worker([&] {
+        f();
+        SetEvent(done);
+    });
+    if (WaitForSingleObject(done, boundMs) != WAIT_OBJECT_0) {
+        ADD_FAILURE() << what << ": has not returned after " << boundMs << " ms";
+        fflush(stdout);
+        fflush(stderr);
+        TerminateProcess(GetCurrentProcess(), 1);
+    }
+    worker.join();
+    CloseHandle(done);
 }
 
 inline DWORD HandleCount()

@@ -4,6 +4,7 @@
 #include "ProtocolDev.h"
 #include "SimFrameAssembler.h"
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <stdexcept>
@@ -270,7 +271,7 @@ TEST_F(ProtocolTest, ADepartedDeviceIsLoggedOnceWhileItStaysAttached)
     m_sim.Unplug();
     for (int i = 0; i < 500 && failures() == 0; ++i) Sleep(10);
     ASSERT_EQ(1u, failures());
-    Sleep(1500); // held: a loop that read again would have failed several times by now
+    Sleep(1500); // it reads again every 200 ms: a loop that logged every failure would have logged several by now
     EXPECT_EQ(1u, failures());
     EXPECT_TRUE(protocol->IsRecvRunning());
     long long took = ElapsedMs([&] { m_manager->DisconnectDevice(); });
@@ -284,6 +285,121 @@ TEST_F(ProtocolTest, ADepartedDeviceIsLoggedOnceWhileItStaysAttached)
     m_sim.AddAnswer({}, kReply);
     BYTE reply[64];
     EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 2000));
+}
+
+// A device that fails reads now and then while it stays attached (a transfer error, a hub glitch,
+// a filter driver failing a request): the loop reads again after each failure, so the next answer
+// comes through, and a run of failures leaves a few log lines, not one per failure.
+TEST_F(ProtocolTest, FailedReadsAreReadAgainAndLoggedQuietly)
+{
+    const std::string prefix = " CProtocol::DoRecvThreadProc() -- ";
+    auto loopLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& m : m_log.Messages())
+            if (m.rfind(prefix, 0) == 0) lines.push_back(m.substr(prefix.size()));
+        return lines;
+    };
+    struct Case
+    {
+        const char* what;
+        std::vector<size_t> runs; // runs of failed reads, each followed by an exchange
+        bool pulled;              // then reads fail until the device is pulled
+    };
+    const Case cases[] = {
+        {"one failed read, then an answer", {1}, false},
+        {"several failed reads, then an answer", {4}, false},
+        {"runs of failures until the device is pulled", {2, 30}, true},
+    };
+    m_sim.AddAnswer({}, kReply);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto protocol = Connect();
+        ASSERT_TRUE(protocol);
+        size_t failed = m_sim.FailedReads();
+        for (size_t run : c.runs) {
+            m_log.Clear();
+            const auto start = steady_clock::now();
+            m_sim.FailReads(run);
+            failed += run;
+            ASSERT_TRUE(m_sim.WaitForFailedReads(failed, 30000))
+                << "reading stopped after " << run - (failed - m_sim.FailedReads()) << " of " << run << " failures";
+            BYTE reply[64] = {};
+            EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 30000)) << "after " << run << " failures";
+            EXPECT_EQ(kReply, SimBytes(reply, 64));
+            const long long elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+
+            // The run's first failure, then at most a line per interval with the count, then its end.
+            const std::vector<std::string> lines = loopLines();
+            ASSERT_GE(lines.size(), 2u) << run;
+            EXPECT_EQ(0u, lines.front().rfind("read return 0, ", 0)) << lines.front();
+            EXPECT_EQ("reads succeed again after " + std::to_string(run) + " failed", lines.back());
+            EXPECT_LE(lines.size(), 2 + static_cast<size_t>(elapsed) / CProtocol::kReadFailLogIntervalMs);
+            EXPECT_LT(lines.size(), run + 2);
+            size_t counts = 0;
+            for (size_t i = 1; i + 1 < lines.size(); ++i) {
+                const std::string tail = " reads failed in a row";
+                EXPECT_EQ(tail, lines[i].substr(lines[i].size() - std::min(lines[i].size(), tail.size()))) << lines[i];
+                ++counts;
+            }
+            // 30 failures with a pause of 200 ms between them span more than one interval.
+            if (run * CProtocol::kReadFailPauseMs > CProtocol::kReadFailLogIntervalMs + 1000) {
+                EXPECT_GE(counts, 1u);
+            }
+        }
+        if (!c.pulled) {
+            m_manager->DisconnectDevice();
+            continue;
+        }
+        // Reads fail for good, then the device goes; the window takes the link down on the removal.
+        m_log.Clear();
+        const auto start = steady_clock::now();
+        m_sim.FailReads(static_cast<size_t>(-1));
+        ASSERT_TRUE(m_sim.WaitForFailedReads(failed + 3, 30000));
+        m_sim.Unplug();
+        m_listener.Clear();
+        m_manager->DisconnectDevice();
+        const long long elapsed = duration_cast<milliseconds>(steady_clock::now() - start).count();
+        EXPECT_EQ("D", m_listener.Events());
+        EXPECT_FALSE(protocol->IsRecvRunning());
+        EXPECT_FALSE(protocol->m_bConnected);
+        EXPECT_EQ(nullptr, m_manager->GetProtocol());
+        const std::vector<std::string> lines = loopLines(); // no recovery among them
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(0u, lines.front().rfind("read return 0, ", 0)) << lines.front();
+        EXPECT_LE(lines.size(), 1 + static_cast<size_t>(elapsed) / CProtocol::kReadFailLogIntervalMs);
+        m_sim.FailReads(0);
+        m_sim.Plug();
+    }
+}
+
+// A driver that never completes a cancelled read: the device holds the receive loop's read and
+// ignores its cancel. Taking the link down on a removal (or a resume), and the program's exit with
+// a device connected, go on after a bounded wait instead of freezing the calling thread.
+TEST_F(ProtocolTest, ADriverThatIgnoresTheCancelDelaysTheTearDownOnlyByItsBound)
+{
+    const std::string abandoned = "A cancelled read has not ended after 5000 ms: abandoned";
+    for (bool exit : {false, true}) {
+        SCOPED_TRACE(exit ? "exit" : "removal");
+        const size_t reads = m_sim.ReadsStarted();
+        auto protocol = Connect();
+        ASSERT_TRUE(protocol);
+        ASSERT_TRUE(m_sim.WaitForReadsStarted(reads + 1, 30000)); // the loop's read waits at the device
+        m_sim.IgnoreCancels(true);
+        m_log.Clear();
+        m_listener.Clear();
+        if (exit) {
+            ExpectReturnsWithin(60000, "the device manager's end", [&] { m_manager.reset(); });
+        } else {
+            ExpectReturnsWithin(60000, "the disconnection", [&] { m_manager->DisconnectDevice(); });
+            EXPECT_EQ("D", m_listener.Events());
+        }
+        EXPECT_EQ(1u, m_log.Count(abandoned));
+        EXPECT_FALSE(protocol->IsRecvRunning());
+        m_sim.IgnoreCancels(false);
+    }
+    // A device manager of its own for the fixture's end.
+    m_manager = std::make_unique<CDeviceManager>();
+    m_manager->SetConnectionListener(&m_listener);
 }
 
 TEST_F(ProtocolTest, BusyFlagIsReleasedWhenACallbackThrows)

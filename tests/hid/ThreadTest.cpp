@@ -5,6 +5,7 @@
 #include "ThreadObject.h"
 
 #include <atomic>
+#include <new>
 
 namespace {
 
@@ -39,6 +40,47 @@ protected:
         while (!release && !(honourStop && IsStopRequested())) Sleep(5);
         return 0;
     }
+};
+
+// A thread whose Run waits for an event of the test's and heeds no stop.
+class CWaitingThread : public CThreadObject
+{
+public:
+    explicit CWaitingThread(HANDLE release) : m_release(release) {}
+
+protected:
+    unsigned Run() override
+    {
+        WaitForSingleObject(m_release, INFINITE);
+        return 0;
+    }
+
+private:
+    HANDLE m_release;
+};
+
+// A protocol object whose hand-over of a report does not return until the test lets it: its
+// receive loop heeds no stop meanwhile.
+class CStuckProtocol : public CProtocolDev
+{
+public:
+    CStuckProtocol()
+        : m_entered(CreateEventW(nullptr, TRUE, FALSE, nullptr)), m_release(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+    {
+    }
+    ~CStuckProtocol() override
+    {
+        CloseHandle(m_entered);
+        CloseHandle(m_release);
+    }
+    void ProcessRecvData(const BYTE* report) override
+    {
+        SetEvent(m_entered);
+        WaitForSingleObject(m_release, INFINITE);
+        CProtocolDev::ProcessRecvData(report);
+    }
+    HANDLE m_entered;
+    HANDLE m_release;
 };
 
 using ThreadTest = LinkTest;
@@ -130,4 +172,38 @@ TEST_F(ThreadTest, DisconnectOfANeverStartedLoopWaitsItsBoundOnly)
     long long took = ElapsedMs([&] { protocol->OnDisconnectDevice(); });
     EXPECT_GE(took, 2900);
     EXPECT_LT(took, 6000);
+}
+
+// A thread object destroyed while its thread does not end: the destructor gives up after its
+// bound and leaves the thread what it still uses. (The object lives in storage that outlasts the
+// thread, as the owner of such an object has to see to.)
+TEST(ThreadObject, DestroyingAThreadThatDoesNotEndIsBounded)
+{
+    CRecordingLogMgr log;
+    CRecordingLogMgr::Scope scope(log);
+    alignas(CWaitingThread) static unsigned char storage[sizeof(CWaitingThread)];
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr); // left to the thread
+    CWaitingThread* thread = new (storage) CWaitingThread(release);
+    ASSERT_TRUE(thread->Start());
+    ExpectReturnsWithin(60000, "destroying the thread object", [&] { thread->~CWaitingThread(); });
+    EXPECT_TRUE(log.Contains("A worker thread has not ended after 5000 ms: left running"));
+    SetEvent(release); // the thread ends in the storage it was left
+}
+
+// Stopping the receive thread while its loop does not end: the stop gives up after its bounds, and
+// the device manager lets the thread object go without destroying it, so the thread, once it
+// ends, ends in live memory.
+TEST_F(ThreadTest, AStopTheLoopDoesNotHeedIsBounded)
+{
+    auto stuck = std::make_shared<CStuckProtocol>();
+    stuck->m_pOwner = m_manager.get();
+    ASSERT_TRUE(stuck->Init(0x1397, 0x1220, m_sim.Path().c_str()));
+    ASSERT_TRUE(stuck->OnConnectDevice());
+    m_sim.SendReport(SimBytes({0x42}));
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(stuck->m_entered, 30000));
+    ExpectReturnsWithin(60000, "stopping the receive thread", [&] { m_manager->StopRecvThread(); });
+    EXPECT_TRUE(m_log.Contains("The receive thread has not ended after 7000 ms: left running"));
+    EXPECT_EQ(nullptr, m_manager->GetRecvThread());
+    SetEvent(stuck->m_release);
+    stuck->OnDisconnectDevice(); // the loop ends now; the device is closed
 }

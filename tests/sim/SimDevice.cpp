@@ -114,6 +114,7 @@ public:
     PresenceHook m_presenceHook;
     std::wstring m_path; // written on the device's thread under m_lock
     bool m_present = false;
+    const std::shared_ptr<CSimDriverFaults> m_driver = std::make_shared<CSimDriverFaults>();
 
     // --- the device's thread ---
     void DoPlug()
@@ -134,6 +135,7 @@ public:
         entry.outputReportLength = m_config.outputReportLength;
         entry.failPreparsedData = m_config.failPreparsedData;
         entry.failCaps = m_config.failCaps;
+        entry.driver = m_driver;
         CSimRegistry::Add(entry);
         {
             std::lock_guard<std::mutex> guard(m_lock); // present once it can be found and opened
@@ -152,6 +154,7 @@ public:
         }
         m_listening = false;
         CSimRegistry::Remove(path);
+        m_driver->Forget();
         for (auto& instance : m_instances) Kill(*instance);
         {
             std::lock_guard<std::mutex> guard(m_lock); // absent once every handle is disconnected
@@ -694,6 +697,49 @@ void CSimDevice::ClearReceived()
 {
     std::lock_guard<std::mutex> guard(m_impl->m_lock);
     m_impl->m_received.clear();
+}
+
+void CSimDevice::FailReads(size_t count)
+{
+    m_impl->m_driver->FailReads(count);
+}
+
+size_t CSimDevice::FailedReads() const
+{
+    return m_impl->m_driver->FailedReads();
+}
+
+bool CSimDevice::WaitForFailedReads(size_t count, DWORD timeoutMs) const
+{
+    return m_impl->m_driver->WaitForFailedReads(count, timeoutMs);
+}
+
+void CSimDevice::IgnoreCancels(bool ignore)
+{
+    m_impl->m_driver->IgnoreCancels(ignore);
+}
+
+size_t CSimDevice::IgnoredCancels() const
+{
+    return m_impl->m_driver->IgnoredCancels();
+}
+
+size_t CSimDevice::ReadsStarted() const
+{
+    return m_impl->m_driver->ReadsStarted();
+}
+
+bool CSimDevice::WaitForReadsStarted(size_t count, DWORD timeoutMs) const
+{
+    return m_impl->m_driver->WaitForReadsStarted(count, timeoutMs);
+}
+
+bool CSimDevice::WaitForLastRead(DWORD timeoutMs, SimData* data) const
+{
+    std::vector<uint8_t> bytes;
+    if (!m_impl->m_driver->WaitForLastRead(timeoutMs, &bytes)) return false;
+    if (data) *data = bytes.size() > 1 ? SimBytes(bytes.data() + 1, bytes.size() - 1) : SimData{};
+    return true;
 }
 
 size_t CSimDevice::InputReportsSent() const

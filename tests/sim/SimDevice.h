@@ -29,6 +29,13 @@
 // while a sender is known to wait instead of guessing how long an answer takes.
 // Every received output report is recorded (Received, WaitForReceived).
 //
+// Driver faults, while the device stays attached (see CSimDriverFaults): FailReads(n) fails the
+// product's next n reads, a read it has waiting first, each through its overlapped record, as a
+// transfer error would; IgnoreCancels(true) lets the product's cancellations of its reads and
+// writes go unheeded, so an operation that the device holds (no input report sent, or a stalled
+// endpoint) goes on after its cancellation until the device ends it. ReadsStarted and
+// WaitForReadsStarted tell a test that a read of the product waits at the device.
+//
 // Building on it: a device with its own behaviour (an application firmware that switches to its
 // boot loader, a boot loader that takes a firmware) is a handler, kept in its own files, that
 // decides the answers, calls Replug, and swaps itself with SetHandler; CSimFrameAssembler
@@ -117,6 +124,18 @@ public:
     bool WaitForReceived(size_t count, DWORD timeoutMs) const;
     void ClearReceived();
     size_t InputReportsSent() const; // input reports handed to at least one reading handle
+
+    // Driver faults.
+    void FailReads(size_t count);
+    size_t FailedReads() const; // reads failed by FailReads since the device was made
+    bool WaitForFailedReads(size_t count, DWORD timeoutMs) const;
+    void IgnoreCancels(bool ignore);
+    size_t IgnoredCancels() const;
+    size_t ReadsStarted() const; // by the product, on any of its handles
+    bool WaitForReadsStarted(size_t count, DWORD timeoutMs) const;
+    // The product's read started last: waits for it to end and gives the data of the report its
+    // buffer holds then (see CSimDriverFaults::WaitForLastRead for when that may be asked).
+    bool WaitForLastRead(DWORD timeoutMs, SimData* data) const;
 
 private:
     class Impl;

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -111,6 +112,28 @@ TEST_F(SimDeviceTest, UnplugAtReportAndReplugUnderANewPath)
     ASSERT_EQ(2u, presence.size());
     EXPECT_EQ(std::make_pair(false, first), presence[0]);
     EXPECT_EQ(std::make_pair(true, sim.Path()), presence[1]);
+}
+
+TEST_F(SimDeviceTest, FailedReadsWhileTheDeviceStaysAttached)
+{
+    CSimDevice sim;
+    OpenHid open(sim.Path());
+    // The read that waits fails, and so does the next; the one after reads as usual.
+    BOOL waiting = TRUE;
+    std::thread reader([&] { waiting = open.hid.Read(nullptr); });
+    ASSERT_TRUE(sim.WaitForReadsStarted(1, 30000));
+    sim.FailReads(2);
+    reader.join();
+    EXPECT_FALSE(waiting);
+    EXPECT_FALSE(open.hid.Read(nullptr));
+    EXPECT_EQ(2u, sim.FailedReads());
+    EXPECT_TRUE(sim.IsPresent());
+    sim.SendReport(SimBytes({7}));
+    BYTE* payload = nullptr;
+    ASSERT_TRUE(open.hid.Read(&payload));
+    EXPECT_EQ(SimBytes({7}), SimBytes(payload, 64));
+    EXPECT_EQ(2u, sim.FailedReads());
+    EXPECT_EQ(3u, sim.ReadsStarted());
 }
 
 TEST_F(SimDeviceTest, FrameAssemblerJoinsReports)

@@ -129,4 +129,18 @@ BOOL FreePreparsedData(PHIDP_PREPARSED_DATA preparsed)
     return TRUE;
 }
 
+BOOL ReadReport(HANDLE device, const wchar_t* path, void* buffer, DWORD length, OVERLAPPED* overlapped)
+{
+    SimInterface entry;
+    if (CSimRegistry::Find(path, &entry) && entry.driver) return entry.driver->Read(device, buffer, length, overlapped);
+    return ReadFile(device, buffer, length, nullptr, overlapped);
+}
+
+BOOL CancelOperation(HANDLE device, const wchar_t* path, OVERLAPPED* overlapped)
+{
+    SimInterface entry;
+    if (CSimRegistry::Find(path, &entry) && entry.driver) return entry.driver->Cancel(device, overlapped);
+    return CancelIoEx(device, overlapped);
+}
+
 } // namespace HidPlatform

@@ -2,8 +2,11 @@
 // The HID interfaces that the tests' platform layer reports as present: every plugged CSimDevice adds
 // its interface here and removes it when unplugged. The simulated HID calls (SimHidPlatform.cpp)
 // answer enumeration, attribute and capability queries from it. Thread-safe.
+#include "SimDriverFaults.h"
+
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +20,7 @@ struct SimInterface
     bool failPreparsedData = false; // HidD_GetPreparsedData fails
     bool failCaps = false;          // HidP_GetCaps fails
     bool failDetail = false;        // SetupDiGetDeviceInterfaceDetailW fails to give the path
+    std::shared_ptr<CSimDriverFaults> driver; // reads and cancellations; plain ones when null
 };
 
 class CSimRegistry

@@ -306,6 +306,47 @@ TEST_F(EqControl, AttributesAreStoredOrRefusedKeepingTheOldValue)
     EXPECT_EQ(&eq->GetLayout(), eq->m_pGraphics->m_pLayout);
 }
 
+// The gain range is one pair: in the layout it is checked once both ends are known, whatever the
+// order of the two attributes; at run time each end is checked against the other then in force.
+TEST_F(EqControl, TheGainRangeIsCheckedAsAPairWhateverTheOrderOfItsAttributes)
+{
+    struct Case
+    {
+        const wchar_t* attributes;
+        int dbMax, dbMin;
+    } cases[] = {
+        {L"dbMax='-30' dbMin='-60'", -30, -60}, {L"dbMin='-60' dbMax='-30'", -30, -60},
+        {L"dbMin='20' dbMax='30'", 30, 20},     {L"dbMax='30' dbMin='20'", 30, 20},
+        {L"dbMax='-60' dbMin='-30'", 12, -24},  {L"dbMin='-30' dbMax='-60'", 12, -24}, // refused, both kept
+        {L"dbMax='5' dbMin='5'", 12, -24},      {L"dbMax='-30'", 12, -24},
+        {L"dbMin='20'", 12, -24},               {L"DBMIN='-6' dbmax='6'", 6, -6},
+    };
+    for (const Case& c : cases)
+    {
+        const std::wstring xml = std::wstring(L"<SOUI width='400' height='300'><root><eq name='eq' pos='0,0,400,300' ") +
+                                 c.attributes + L"><eqgrid name='grid' pos='0,0,-0,-0'/></eq></root></SOUI>";
+        auto host = MakeHost(xml.c_str());
+        SEQ* e = host->FindChildByName2<SEQ>(L"eq");
+        ASSERT_TRUE(e);
+        const std::string what(c.attributes, c.attributes + wcslen(c.attributes));
+        EXPECT_EQ(c.dbMax, e->GetLayout().m_nDbMax) << what;
+        EXPECT_EQ(c.dbMin, e->GetLayout().m_nDbMin) << what;
+        EXPECT_TRUE(e->GetLayout().IsValid()) << what;
+    }
+
+    auto host = MakeHost(L"<SOUI width='400' height='300'><root><eq name='eq' pos='0,0,400,300' dbMax='-30' "
+                         L"dbMin='-60'/></root></SOUI>");
+    SEQ* e = host->FindChildByName2<SEQ>(L"eq");
+    ASSERT_TRUE(e);
+    const EqGraphLayout& L = e->GetLayout();
+    EXPECT_EQ(E_FAIL, e->SetAttribute(L"dbMax", L"-60"));
+    EXPECT_EQ(E_FAIL, e->SetAttribute(L"dbMin", L"-20"));
+    EXPECT_EQ(S_FALSE, e->SetAttribute(L"dbMax", L"-50"));
+    EXPECT_EQ(S_FALSE, e->SetAttribute(L"dbMin", L"-55"));
+    EXPECT_EQ(-50, L.m_nDbMax);
+    EXPECT_EQ(-55, L.m_nDbMin);
+}
+
 TEST_F(EqControl, CurvePointsFromTheLayoutAndTheModel)
 {
     SAutoRefPtr<SEqCurve> curve;

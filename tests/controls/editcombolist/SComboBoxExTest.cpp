@@ -57,19 +57,6 @@ protected:
             for (int x = rc.left; x < rc.right; ++x) out.push_back(PixelAt(*host, x, y));
         return out;
     }
-    static HWND DropList()
-    {
-        HWND drop = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND h, LPARAM lp) -> BOOL {
-                if (IsWindowVisible(h) && (GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
-                    *reinterpret_cast<HWND*>(lp) = h;
-                return TRUE;
-            },
-            (LPARAM)&drop);
-        return drop;
-    }
 };
 
 struct SelLog

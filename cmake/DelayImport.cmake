@@ -44,7 +44,8 @@ function(varnhold_delay_import target dll)
   varnhold_delay_import_def(${target} ${dll} "${def}")
 endfunction()
 
-# The same from a module-definition file of one's own (exports as the i686 compiler decorates them).
+# The same from a module-definition file of one's own (exports as the i686 compiler decorates them:
+# a stdcall function's name ends in "@<bytes of its arguments>"; x86_64 names carry no such ending).
 function(varnhold_delay_import_def target dll def)
   get_filename_component(name "${def}" NAME_WE)
   set(lib "${CMAKE_BINARY_DIR}/delayimp/lib${name}_delay.a")
@@ -52,6 +53,17 @@ function(varnhold_delay_import_def target dll def)
   set(kill_at "")
   if(MINGW_TRIPLE MATCHES "^i686")
     set(kill_at --kill-at) # import by the plain name, as Windows exports it
+  else()
+    file(READ "${def}" text)
+    set(decoration "([^ \t\r\n@])@[0-9]+")
+    if(text MATCHES "${decoration}")
+      string(REGEX REPLACE "${decoration}" "\\1" text "${text}")
+      set(plain "${CMAKE_BINARY_DIR}/delayimp/${name}.undecorated.def")
+      file(WRITE "${plain}.new" "${text}")
+      file(COPY_FILE "${plain}.new" "${plain}" ONLY_IF_DIFFERENT)
+      file(REMOVE "${plain}.new")
+      set(def "${plain}")
+    endif()
   endif()
   if(NOT EXISTS "${lib}" OR "${def}" IS_NEWER_THAN "${lib}")
     execute_process(COMMAND "${CMAKE_DLLTOOL}" --input-def "${def}" --dllname "${dll}" ${kill_at}

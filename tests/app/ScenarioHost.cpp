@@ -327,28 +327,33 @@ void CScenarioHost::Click(const wchar_t* name)
 
 // --- message boxes ---
 
+namespace {
+struct BoxSearch
+{
+    HWND main;
+    HWND found;
+};
+
+// The first visible host window other than the main one.
+BOOL CALLBACK MatchBoxWindow(HWND h, LPARAM lp)
+{
+    BoxSearch* c = reinterpret_cast<BoxSearch*>(lp);
+    wchar_t cls[64] = {};
+    GetClassNameW(h, cls, 64);
+    if (h != c->main && wcscmp(cls, kHostClass) == 0 && IsWindowVisible(h)) {
+        c->found = h;
+        return FALSE;
+    }
+    return TRUE;
+}
+} // namespace
+
 CScenarioHost::MessageBoxInfo CScenarioHost::FindMessageBox()
 {
     MessageBoxInfo info;
     OnUi([&] {
-        struct Ctx
-        {
-            HWND main;
-            HWND found;
-        } ctx = {theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr, nullptr};
-        EnumThreadWindows(
-            m_dwUiThread,
-            [](HWND h, LPARAM lp) -> BOOL {
-                Ctx* c = reinterpret_cast<Ctx*>(lp);
-                wchar_t cls[64] = {};
-                GetClassNameW(h, cls, 64);
-                if (h != c->main && wcscmp(cls, kHostClass) == 0 && IsWindowVisible(h)) {
-                    c->found = h;
-                    return FALSE;
-                }
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&ctx));
+        BoxSearch ctx = {theApp.m_pMainDlg ? theApp.m_pMainDlg->m_hWnd : nullptr, nullptr};
+        EnumThreadWindows(m_dwUiThread, &MatchBoxWindow, reinterpret_cast<LPARAM>(&ctx));
         if (!ctx.found) return;
         SOUI::CSimpleWnd* wnd = reinterpret_cast<SOUI::CSimpleWnd*>(GetWindowLongPtrW(ctx.found, GWLP_USERDATA));
         SOUI::SHostWnd* host = dynamic_cast<SOUI::SHostWnd*>(wnd);

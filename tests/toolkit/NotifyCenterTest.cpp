@@ -208,6 +208,9 @@ TEST(NotifyCenter, RegistrationIsLookedUpAtDeliveryAndUnknownIdsAreDropped)
 
 TEST(NotifyCenter, ShutdownDeliversNothingAndLatePostsAreNoOps)
 {
+    // The worker stays at most this many events ahead of their release, so a delivery that stalls
+    // fails the test instead of filling the address space with queued events.
+    const int kMaxUnreleased = 1000;
     EventProbe::destroyed = 0;
     Receiver r;
     std::atomic<bool> stop{false};
@@ -218,19 +221,27 @@ TEST(NotifyCenter, ShutdownDeliversNothingAndLatePostsAreNoOps)
         centre.RegisterEvent<EventProbe>();
         centre.Subscribe(EventProbe::EventID, Subscriber(&Receiver::OnProbe, &r));
         worker = std::thread([&] {
-            for (int i = 0; !stop; ++i) // keeps posting across the centre's deletion
+            for (int i = 0; !stop;) // keeps posting across the centre's deletion
             {
-                EventProbe* e = NewProbe(0, i);
+                if (posted - EventProbe::destroyed >= kMaxUnreleased)
+                {
+                    Sleep(1);
+                    continue;
+                }
+                EventProbe* e = NewProbe(0, i++);
                 SNotifyCenter::PostEvent(e);
                 e->Release();
                 ++posted;
                 Sleep(0);
             }
         });
-        PumpUntil([&] { return r.got.size() >= 5; });
+        EXPECT_TRUE(PumpUntil([&] { return r.got.size() >= 5; })) << r.got.size() << " of 5 posted events delivered";
     } // deleted with events queued and the worker still posting
     size_t seen = r.got.size();
-    PumpUntil([&] { return posted.load() > 200; });
+    const int postedAtDeletion = posted;
+    EXPECT_TRUE(PumpUntil([&] { return posted.load() > postedAtDeletion + 200; }))
+        << posted.load() - postedAtDeletion << " events posted after the centre's deletion; "
+        << posted.load() - EventProbe::destroyed.load() << " not released";
     stop = true;
     worker.join();
     PumpFor(100);

@@ -120,11 +120,7 @@ TEST_F(ControlsTest, ComboBoxDropsItsListAndSelects)
     Click(host.get(), 10, 10);
     ASSERT_TRUE(c->IsDropdown());
     // The list lies below the box; click its second item.
-    HWND drop = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM lp) -> BOOL {
-        if (IsWindowVisible(h) && (GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_NOACTIVATE)) *reinterpret_cast<HWND*>(lp) = h;
-        return TRUE;
-    }, (LPARAM)&drop);
+    HWND drop = DropList();
     ASSERT_TRUE(drop != nullptr);
     RECT rc;
     GetClientRect(drop, &rc);

@@ -278,13 +278,11 @@ struct BoxDriver
     static std::wstring s_button;
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     {
-        HWND box = nullptr;
-        EnumThreadWindows(GetCurrentThreadId(), [](HWND h, LPARAM lp) -> BOOL {
+        HWND box = UiFixture::FindThreadWindow([](HWND h) {
             wchar_t title[64] = {};
             GetWindowTextW(h, title, 64);
-            if (IsWindowVisible(h) && wcscmp(title, L"message") == 0) *reinterpret_cast<HWND*>(lp) = h;
-            return TRUE;
-        }, (LPARAM)&box);
+            return wcscmp(title, L"message") == 0;
+        });
         if (!box) return;
         SHostWnd* host = dynamic_cast<SHostWnd*>(reinterpret_cast<CSimpleWnd*>(GetWindowLongPtrW(box, GWLP_USERDATA)));
         if (!host) return;

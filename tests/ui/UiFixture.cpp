@@ -83,3 +83,30 @@ void UiFixture::InstallLanguage(const wchar_t* name)
     mgr->SetLanguage(tr->name());
     mgr->InstallTranslator(tr);
 }
+
+namespace {
+struct ThreadWindowSearch
+{
+    const std::function<bool(HWND)>* match;
+    HWND found;
+};
+
+BOOL CALLBACK MatchThreadWindow(HWND h, LPARAM lp)
+{
+    ThreadWindowSearch* search = reinterpret_cast<ThreadWindowSearch*>(lp);
+    if (IsWindowVisible(h) && (*search->match)(h)) search->found = h;
+    return TRUE;
+}
+} // namespace
+
+HWND UiFixture::FindThreadWindow(const std::function<bool(HWND)>& match)
+{
+    ThreadWindowSearch search = {&match, nullptr};
+    EnumThreadWindows(GetCurrentThreadId(), &MatchThreadWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND UiFixture::DropList()
+{
+    return FindThreadWindow([](HWND h) { return (GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_NOACTIVATE) != 0; });
+}

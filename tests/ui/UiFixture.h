@@ -11,6 +11,12 @@
 
 class UiFixture : public ::testing::Test
 {
+public:
+    // The last of this thread's visible top-level windows that the condition accepts, nullptr when none.
+    static HWND FindThreadWindow(const std::function<bool(HWND)>& match);
+    // The drop-down list open on this thread: a visible window that takes no activation.
+    static HWND DropList();
+
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -90,19 +90,6 @@ protected:
         Pump();
         return true;
     }
-    static HWND DropList()
-    {
-        HWND drop = nullptr;
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND h, LPARAM lp) -> BOOL {
-                if (IsWindowVisible(h) && (GetWindowLongPtrW(h, GWL_EXSTYLE) & WS_EX_NOACTIVATE))
-                    *reinterpret_cast<HWND*>(lp) = h;
-                return TRUE;
-            },
-            (LPARAM)&drop);
-        return drop;
-    }
 };
 
 struct SelLog

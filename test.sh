@@ -54,6 +54,7 @@ if [ -n "${VARNHOLD_QUICK:-}" ]; then
   fi
   varnhold_start_display
   varnhold_wine_setup
+  varnhold_keep_desktop "build/$arch/tests/support/DesktopKeeper.exe"
   echo "== running the $arch tests"
   run_tests "build/$arch" "$@" || rc=1
 else
@@ -67,9 +68,13 @@ else
   i686_build=$varnhold_last_group
   varnhold_start_display
   varnhold_wine_setup
+  varnhold_keep_desktop build/x86_64/tests/support/DesktopKeeper.exe
 
+  # After the i686 tests: the checks of both programs' images and the comparison of what the two
+  # builds drew.
+  after_i686='^(program_.*|test_screenshots_across_builds)$'
   echo "== running the x86_64 tests"
-  run_tests build/x86_64 -E '^program_' "$@" || rc=1
+  run_tests build/x86_64 -E "$after_i686" "$@" || rc=1
   echo "== waiting for the i686 build"
   built=0
   wait "$i686_build" || built=$?
@@ -80,8 +85,6 @@ else
   else
     tail -n 1 build/i686-build.log
     file build/i686/App/Varnhold.exe build/x86_64/App/Varnhold.exe
-    echo "== checking the programs' images"
-    run_tests build/x86_64 -R '^program_' || rc=1
     if [ $i686_runs = 1 ]; then
       echo "== running the i686 tests"
       run_tests build/i686 "$@" || rc=1
@@ -89,6 +92,8 @@ else
       run_tests build/i686 -R '^program_' || rc=1
       echo "== $i686_not_run"
     fi
+    echo "== checking the programs' images and comparing the two builds' screenshots"
+    run_tests build/x86_64 -R "$after_i686" || rc=1
   fi
 fi
 varnhold_check_server || rc=1

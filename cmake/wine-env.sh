@@ -196,6 +196,20 @@ varnhold_wine_setup() {
   echo "== Wine server $varnhold_server_pid on $WINEPREFIX"
 }
 
+# Starts the run's desktop keeper (a test build's DesktopKeeper.exe): Wine's desktop program then
+# starts from it, with no output of the run's, and stays until the run ends.
+varnhold_keep_desktop() { # keeper exe
+  local ready
+  ready=$(mktemp -u "${TMPDIR:-/tmp}/varnhold-desktop.XXXXXX")
+  "$varnhold_wine" "$1" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  local i
+  for i in $(seq 1 600); do
+    [ -e "$ready" ] && { rm -f "$ready"; return 0; }
+    sleep 0.1
+  done
+  varnhold_die "Wine's desktop did not start ($1)"
+}
+
 # The server that ends the run must be the one that started it: a server that went away and was
 # replaced cut every program that was talking to it.
 varnhold_check_server() {

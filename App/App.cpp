@@ -1,6 +1,6 @@
 #include "App.h"
 
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 #include "AppEvents.h"
 #include "ControlRegistration.h"

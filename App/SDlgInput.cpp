@@ -5,7 +5,7 @@
 #include "SRichEdit.h"
 #include "SStatic.h"
 #include "SUiApplication.h"
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 #include <richedit.h>
 

@@ -1,6 +1,6 @@
 #include "UIEventHandler.h"
 
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 #include "App.h"
 #include "AppEvents.h"

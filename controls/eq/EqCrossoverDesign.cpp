@@ -1,6 +1,6 @@
-#include "EqCrossoverDesign.h"
+#include "eq/EqCrossoverDesign.h"
 
-#include "EqFilterDesign.h"
+#include "eq/EqFilterDesign.h"
 
 #include <cmath>
 

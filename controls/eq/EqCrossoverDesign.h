@@ -5,7 +5,7 @@
 //
 // Each design reads the band's frequency and slope (its magnitude) and writes the section count
 // and the sections. An unsupported slope sets the count to 1 and writes no coefficient.
-#include "EqFilterBand.h"
+#include "eq/EqFilterBand.h"
 
 namespace SOUI {
 

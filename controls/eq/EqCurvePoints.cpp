@@ -1,4 +1,4 @@
-#include "EqCurvePoints.h"
+#include "eq/EqCurvePoints.h"
 
 namespace SOUI {
 

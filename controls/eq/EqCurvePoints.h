@@ -1,7 +1,7 @@
 #pragma once
 // What the equaliser's two curve painters share: the curves' points across the plot, the row of
 // 0 dB, their place in the equaliser at each scale, and one stroke of a polyline.
-#include "EqGraphLayout.h"
+#include "eq/EqGraphLayout.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
-#include "EqFilterDesign.h"
+#include "eq/EqFilterDesign.h"
 
-#include "EqCrossoverDesign.h"
+#include "eq/EqCrossoverDesign.h"
 
 #include <cmath>
 

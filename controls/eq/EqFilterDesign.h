@@ -2,7 +2,7 @@
 // The equaliser's filter arithmetic at 192 kHz: the process-wide frequency grid, the design of a
 // filter into sections (peaking here, crossovers in EqCrossoverDesign), the four section forms
 // and the magnitude response of a filter on the grid.
-#include "EqFilterBand.h"
+#include "eq/EqFilterBand.h"
 
 namespace SOUI {
 

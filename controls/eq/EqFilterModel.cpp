@@ -1,6 +1,6 @@
-#include "EqFilterModel.h"
+#include "eq/EqFilterModel.h"
 
-#include "EqFilterDesign.h"
+#include "eq/EqFilterDesign.h"
 
 #include <cstddef>
 #include <new>

@@ -6,7 +6,7 @@
 // The model owns its storage (the records, one response per record, the two curves): allocated by
 // CreateBands, released by FreeBands and by the destructor. The operations that work on the
 // records do nothing on a model without storage.
-#include "EqFilterBand.h"
+#include "eq/EqFilterBand.h"
 
 namespace SOUI {
 

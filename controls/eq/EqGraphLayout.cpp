@@ -1,4 +1,4 @@
-#include "EqGraphLayout.h"
+#include "eq/EqGraphLayout.h"
 
 #include <climits>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "EqQSteps.h"
+#include "eq/EqQSteps.h"
 
-#include "EqGraphLayout.h"
+#include "eq/EqGraphLayout.h"
 
 namespace SOUI {
 

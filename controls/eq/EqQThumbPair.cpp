@@ -1,7 +1,7 @@
-#include "EqQThumbPair.h"
+#include "eq/EqQThumbPair.h"
 
-#include "EqQSteps.h"
-#include "SMoveThumb.h"
+#include "eq/EqQSteps.h"
+#include "eq/SMoveThumb.h"
 
 namespace SOUI {
 

@@ -1,12 +1,12 @@
-#include "SEQ.h"
+#include "eq/SEQ.h"
 
-#include "BoundedIntAttribute.h"
+#include "common/BoundedIntAttribute.h"
 #include "SAttrParse.h"
-#include "SEqCurve.h"
-#include "SEqGraphics.h"
-#include "SEqGrid.h"
-#include "SMoveThumb.h"
-#include "ScaleToPixels.h"
+#include "eq/SEqCurve.h"
+#include "eq/SEqGraphics.h"
+#include "eq/SEqGrid.h"
+#include "eq/SMoveThumb.h"
+#include "common/ScaleToPixels.h"
 
 #include <cmath>
 

@@ -8,9 +8,9 @@
 //
 // The geometry follows every size change; the model is handed in by its owner, which keeps it
 // alive (SetFilterModel / SetFilterModels) and calls Refresh after changing it.
-#include "EqFilterModel.h"
-#include "EqGraphLayout.h"
-#include "EqQThumbPair.h"
+#include "eq/EqFilterModel.h"
+#include "eq/EqGraphLayout.h"
+#include "eq/EqQThumbPair.h"
 #include "SWindow.h"
 
 namespace SOUI {

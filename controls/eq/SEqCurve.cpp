@@ -1,9 +1,9 @@
-#include "SEqCurve.h"
+#include "eq/SEqCurve.h"
 
-#include "EqCurvePoints.h"
-#include "GdipCanvas.h"
+#include "eq/EqCurvePoints.h"
+#include "common/GdipCanvas.h"
 #include "SAttrParse.h"
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 #include <algorithm>
 

@@ -3,9 +3,9 @@
 // line over a translucent area down to just below the grid, and the second summed curve as a
 // translucent green line while the model has a second crossover pair. Draws only once SEQ has
 // given it its point buffers (SetFilterModels) and while its layout is valid.
-#include "EqFilterModel.h"
-#include "EqGraphLayout.h"
-#include "ParseColorList.h"
+#include "eq/EqFilterModel.h"
+#include "eq/EqGraphLayout.h"
+#include "common/ParseColorList.h"
 #include "SWindow.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "SEqGraphics.h"
+#include "eq/SEqGraphics.h"
 
-#include "EqCurvePoints.h"
-#include "GdipCanvas.h"
+#include "eq/EqCurvePoints.h"
+#include "common/GdipCanvas.h"
 #include "SAttrParse.h"
 
 namespace SOUI {

@@ -2,9 +2,9 @@
 // The equaliser's model curves ("eqgraphics"): the first summed curve of further models, one a
 // record, each in its own colour and shown or hidden by its id. The record whose id is the
 // layout's current index is left out: the response curve draws that model.
-#include "EqFilterModel.h"
-#include "EqGraphLayout.h"
-#include "ParseColorList.h"
+#include "eq/EqFilterModel.h"
+#include "eq/EqGraphLayout.h"
+#include "common/ParseColorList.h"
 #include "SWindow.h"
 
 #include <windows.h>

@@ -1,7 +1,7 @@
-#include "SEqGrid.h"
+#include "eq/SEqGrid.h"
 
-#include "GdipCanvas.h"
-#include "ScaleToPixels.h"
+#include "common/GdipCanvas.h"
+#include "common/ScaleToPixels.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 // frequency axis below with ticks at 31 frequencies from 20 Hz to 20 kHz, eight of them labelled,
 // and dotted guides on every second row and at the labelled frequencies. Its geometry is its
 // parent SEQ's layout record; its font, text colour and text format are its own window's.
-#include "EqGraphLayout.h"
+#include "eq/EqGraphLayout.h"
 #include "SWindow.h"
 
 namespace SOUI {

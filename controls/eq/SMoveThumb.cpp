@@ -1,10 +1,10 @@
-#include "SMoveThumb.h"
+#include "eq/SMoveThumb.h"
 
-#include "EqGraphLayout.h"
-#include "GdipCanvas.h"
+#include "eq/EqGraphLayout.h"
+#include "common/GdipCanvas.h"
 #include "SAttrParse.h"
 #include "SHostWnd.h"
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 
 namespace SOUI {

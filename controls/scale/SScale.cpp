@@ -1,11 +1,11 @@
-#include "SScale.h"
+#include "scale/SScale.h"
 
-#include "BoundedIntAttribute.h"
-#include "ColorAttribute.h"
-#include "GdipCanvas.h"
-#include "PaintMessage.h"
+#include "common/BoundedIntAttribute.h"
+#include "common/ColorAttribute.h"
+#include "common/GdipCanvas.h"
+#include "common/PaintMessage.h"
 #include "SAttrParse.h"
-#include "ScaleMarks.h"
+#include "scale/ScaleMarks.h"
 
 #include <climits>
 

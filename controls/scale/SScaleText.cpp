@@ -1,10 +1,10 @@
-#include "SScaleText.h"
+#include "scale/SScaleText.h"
 
-#include "ColorAttribute.h"
-#include "GdipCanvas.h"
-#include "PaintMessage.h"
+#include "common/ColorAttribute.h"
+#include "common/GdipCanvas.h"
+#include "common/PaintMessage.h"
 #include "SAttrParse.h"
-#include "ScaleMarks.h"
+#include "scale/ScaleMarks.h"
 
 namespace SOUI {
 

@@ -1,6 +1,6 @@
-#include "ScaleMarks.h"
+#include "scale/ScaleMarks.h"
 
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "SFreqSlider.h"
+#include "sliders/SFreqSlider.h"
 
 namespace SOUI {
 

@@ -5,7 +5,7 @@
 // moves the value on a logarithmic scale from the minimum to 24000 over the rail. A horizontal
 // one is laid out and dragged linearly. Pointer moves outside a drag change nothing: no hover
 // look and no value tooltip until the thumb is dragged.
-#include "Slider.h"
+#include "sliders/Slider.h"
 
 namespace SOUI {
 

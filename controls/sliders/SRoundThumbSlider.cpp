@@ -1,7 +1,7 @@
-#include "SRoundThumbSlider.h"
+#include "sliders/SRoundThumbSlider.h"
 
 #include "SAttrParse.h"
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 #include <gdiplus.h>
 

@@ -4,7 +4,7 @@
 // under the pointer, blue while dragged, checked or focused). "showDisable" dims the selection and
 // the thumb whatever the state. The thumb is as long as the slider is thick (less two pixels for
 // a vertical one); the layout is always linear.
-#include "Slider.h"
+#include "sliders/Slider.h"
 
 namespace SOUI {
 

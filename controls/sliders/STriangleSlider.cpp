@@ -1,4 +1,4 @@
-#include "STriangleSlider.h"
+#include "sliders/STriangleSlider.h"
 
 #include "SAttrParse.h"
 

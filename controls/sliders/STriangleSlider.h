@@ -4,7 +4,7 @@
 // "bkColor"; over it a steeper one in "posColor" that reaches the full thickness at the thumb's
 // far edge; a one-pixel grey line under the rail; the thumb skin and the focus mark on top. The
 // rail is "bkSize" pixels thick, never scaled; the layout is always linear.
-#include "Slider.h"
+#include "sliders/Slider.h"
 
 namespace SOUI {
 

@@ -1,9 +1,9 @@
-#include "Slider.h"
+#include "sliders/Slider.h"
 
 #include "SAttrParse.h"
 #include "SHostWnd.h"
-#include "SSimpleToolTip.h"
-#include "SkinIndexForState.h"
+#include "tips/SSimpleToolTip.h"
+#include "common/SkinIndexForState.h"
 
 #include <cwchar>
 

@@ -12,7 +12,7 @@
 // Every place that needs a part of the slider asks ComputePartRect, so a variant that lays its
 // parts out another way changes hit testing, dragging, the tooltip and painting at once.
 #include "SProgress.h"
-#include "SliderGeometry.h"
+#include "sliders/SliderGeometry.h"
 
 namespace SOUI {
 

@@ -1,4 +1,4 @@
-#include "SliderGeometry.h"
+#include "sliders/SliderGeometry.h"
 
 #include <algorithm>
 #include <cmath>

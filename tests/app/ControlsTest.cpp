@@ -1,12 +1,12 @@
 // The program's own controls: identity, attributes, colour lists, scaled sizes and painting.
 #include "ControlRegistration.h"
-#include "ParseColorList.h"
-#include "SBorderButton.h"
-#include "SButtonEx.h"
-#include "SCloseBtn.h"
-#include "SMenuBtn.h"
-#include "SMinimizeBtn.h"
-#include "ScaleToPixels.h"
+#include "common/ParseColorList.h"
+#include "buttons/SBorderButton.h"
+#include "buttons/SButtonEx.h"
+#include "buttons/SCloseBtn.h"
+#include "buttons/SMenuBtn.h"
+#include "buttons/SMinimizeBtn.h"
+#include "common/ScaleToPixels.h"
 #include "SUiApplication.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "SWindow.h"
 #include "SWndEvents.h"
 #include "ShellNotifyIcon.h"
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 #include "UIEventHandler.h"
 #include "UpgradeFrames.h"
 #include "WindowShot.h"

@@ -9,7 +9,7 @@
 #include "SimUpgradeDevice.h"
 #include "SNotifyCenter.h"
 #include "SUiApplication.h"
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -3,9 +3,9 @@
 // at run time; the ends of the range are taken.
 #include "ControlsFixture.h"
 
-#include "SDot.h"
-#include "SEQ.h"
-#include "SScale.h"
+#include "buttons/SDot.h"
+#include "eq/SEQ.h"
+#include "scale/SScale.h"
 
 #include <functional>
 #include <string>

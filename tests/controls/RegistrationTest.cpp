@@ -3,9 +3,9 @@
 #include "ControlsFixture.h"
 
 #include "ControlRegistration.h"
-#include "EventEditValueChanging.h"
-#include "EventListViewMouseWheel.h"
-#include "SMoveThumb.h"
+#include "edit/EventEditValueChanging.h"
+#include "edit/EventListViewMouseWheel.h"
+#include "eq/SMoveThumb.h"
 #include "SObjectFactoryMgr.h"
 #include "SWndEvents.h"
 

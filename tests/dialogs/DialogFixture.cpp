@@ -4,7 +4,7 @@
 #include "AppEvents.h"
 #include "ControlRegistration.h"
 #include "DpiScale.h"
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 using namespace SOUI;
 

@@ -1,7 +1,7 @@
 #include "DialogShot.h"
 
 #include "ShotFile.h"
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 using namespace SOUI;
 

@@ -9,7 +9,7 @@
 #include "ModalDriver.h"
 #include "SDlgInput.h"
 #include "SRichEdit.h"
-#include "TipWnd.h"
+#include "tips/TipWnd.h"
 
 #include <cstdio>
 

@@ -3,8 +3,8 @@
 // self-removal on its timer, early removal, removal by a close request).
 #include "UiFixture.h"
 
-#include "SSimpleToolTip.h"
-#include "TipWnd.h"
+#include "tips/SSimpleToolTip.h"
+#include "tips/TipWnd.h"
 
 #include <string>
 

@@ -3,14 +3,14 @@
 // across checking and a language switch.
 #include "CheckFamilyFixture.h"
 
-#include "SCheckBoxButton.h"
-#include "SCheckButton.h"
-#include "SCheckButtonEx.h"
-#include "SCommonGroupLinkCheckBox.h"
-#include "SFilterGroupLinkCheckBox.h"
-#include "SMuteCheckButton.h"
-#include "SRadioButton.h"
-#include "SRadioEx.h"
+#include "checks/SCheckBoxButton.h"
+#include "checks/SCheckButton.h"
+#include "checks/SCheckButtonEx.h"
+#include "checks/SCommonGroupLinkCheckBox.h"
+#include "checks/SFilterGroupLinkCheckBox.h"
+#include "checks/SMuteCheckButton.h"
+#include "checks/SRadioButton.h"
+#include "checks/SRadioEx.h"
 
 #include <algorithm>
 #include <functional>

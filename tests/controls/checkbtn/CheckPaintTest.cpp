@@ -3,16 +3,16 @@
 // objects over create, paint and destroy cycles.
 #include "CheckFamilyFixture.h"
 
-#include "SButtonEx.h"
-#include "SCheckBoxButton.h"
-#include "SCheckButton.h"
-#include "SCheckButtonEx.h"
-#include "SCommonGroupLinkCheckBox.h"
-#include "SFilterGroupLinkCheckBox.h"
-#include "SMuteCheckButton.h"
-#include "SRadioButton.h"
-#include "SRadioEx.h"
-#include "ScaleToPixels.h"
+#include "buttons/SButtonEx.h"
+#include "checks/SCheckBoxButton.h"
+#include "checks/SCheckButton.h"
+#include "checks/SCheckButtonEx.h"
+#include "checks/SCommonGroupLinkCheckBox.h"
+#include "checks/SFilterGroupLinkCheckBox.h"
+#include "checks/SMuteCheckButton.h"
+#include "checks/SRadioButton.h"
+#include "checks/SRadioEx.h"
+#include "common/ScaleToPixels.h"
 
 #include <string>
 #include <vector>

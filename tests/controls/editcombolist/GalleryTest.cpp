@@ -5,10 +5,10 @@
 // screenshots are saved under the build folder.
 #include "EditComboListFixture.h"
 
-#include "SComboBoxEx.h"
-#include "SListViewEx.h"
+#include "edit/SComboBoxEx.h"
+#include "edit/SListViewEx.h"
 #include "SRichEdit.h"
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 using namespace SOUI;
 

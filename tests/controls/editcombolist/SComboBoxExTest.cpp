@@ -6,9 +6,9 @@
 // and the editable box with its edit part.
 #include "EditComboListFixture.h"
 
-#include "SComboBoxEx.h"
+#include "edit/SComboBoxEx.h"
 #include "SRichEdit.h"
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 #include "ShotFile.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // and the cue text.
 #include "EditComboListFixture.h"
 
-#include "SEdit2.h"
+#include "edit/SEdit2.h"
 
 #include <string>
 #include <vector>

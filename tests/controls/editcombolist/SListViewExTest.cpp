@@ -4,7 +4,7 @@
 // the list view's own attributes, which it keeps: dividers between the items, and wantTab.
 #include "EditComboListFixture.h"
 
-#include "SListViewEx.h"
+#include "edit/SListViewEx.h"
 #include "SRichEdit.h"
 #include "ShotFile.h"
 

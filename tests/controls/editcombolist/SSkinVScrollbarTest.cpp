@@ -4,8 +4,8 @@
 #include "EditComboListFixture.h"
 
 #include "SBitmap.h"
-#include "SListViewEx.h"
-#include "SSkinVScrollbar.h"
+#include "edit/SListViewEx.h"
+#include "edit/SSkinVScrollbar.h"
 #include "SUiDef.h"
 
 #include <string>

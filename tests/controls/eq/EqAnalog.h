@@ -2,7 +2,7 @@
 // Reference values for the equaliser tests, computed without the code under test: analog
 // prototypes evaluated at the prewarped frequency, Bessel poles from the Bessel polynomial, and
 // direct evaluation of a band's sections at any frequency.
-#include "EqFilterBand.h"
+#include "eq/EqFilterBand.h"
 
 #include <vector>
 

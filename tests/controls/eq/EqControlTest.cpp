@@ -5,13 +5,13 @@
 #include "ControlsFixture.h"
 #include "EqTestSupport.h"
 
-#include "EqFilterDesign.h"
-#include "SEQ.h"
-#include "SEqCurve.h"
-#include "SEqGraphics.h"
-#include "SEqGrid.h"
-#include "SMoveThumb.h"
-#include "ScaleToPixels.h"
+#include "eq/EqFilterDesign.h"
+#include "eq/SEQ.h"
+#include "eq/SEqCurve.h"
+#include "eq/SEqGraphics.h"
+#include "eq/SEqGrid.h"
+#include "eq/SMoveThumb.h"
+#include "common/ScaleToPixels.h"
 
 #include <cmath>
 #include <string>

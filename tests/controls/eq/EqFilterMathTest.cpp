@@ -3,10 +3,10 @@
 // section coefficients, unsupported slopes and types, the values that must leave a filter flat,
 // the Q table and the saturating conversions.
 #include "EqAnalog.h"
-#include "EqCrossoverDesign.h"
-#include "EqFilterDesign.h"
-#include "EqGraphLayout.h"
-#include "EqQSteps.h"
+#include "eq/EqCrossoverDesign.h"
+#include "eq/EqFilterDesign.h"
+#include "eq/EqGraphLayout.h"
+#include "eq/EqQSteps.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "ControlsFixture.h"
 
 #include "EqTestSupport.h"
-#include "SEQ.h"
-#include "SEqGraphics.h"
-#include "SMoveThumb.h"
+#include "eq/SEQ.h"
+#include "eq/SEqGraphics.h"
+#include "eq/SMoveThumb.h"
 
 using namespace SOUI;
 

@@ -1,8 +1,8 @@
 // Before the process-wide frequency grid exists, responses are flat and the curves keep their
 // values; the first rebuild fixes the grid (its start clamped to 10..20 Hz) for every model.
 // These cases run in a program of their own, whose grid nothing has built yet.
-#include "EqFilterDesign.h"
-#include "EqFilterModel.h"
+#include "eq/EqFilterDesign.h"
+#include "eq/EqFilterModel.h"
 
 #include <gtest/gtest.h>
 

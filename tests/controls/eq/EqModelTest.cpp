@@ -2,8 +2,8 @@
 // peak, the band and crossover setters with their activity rules, selection, loading, creating
 // and freeing storage, and a model without storage.
 #include "EqAnalog.h"
-#include "EqFilterDesign.h"
-#include "EqFilterModel.h"
+#include "eq/EqFilterDesign.h"
+#include "eq/EqFilterModel.h"
 #include "EqTestSupport.h"
 
 #include <gtest/gtest.h>

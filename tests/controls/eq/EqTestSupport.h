@@ -1,7 +1,7 @@
 #pragma once
 // Helpers of the equaliser tests: a peaking band record, and comparing and printing rectangles
 // and sizes.
-#include "EqFilterBand.h"
+#include "eq/EqFilterBand.h"
 
 #include <windows.h>
 

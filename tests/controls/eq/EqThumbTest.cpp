@@ -4,7 +4,7 @@
 #include "ControlsFixture.h"
 #include "EqTestSupport.h"
 
-#include "SMoveThumb.h"
+#include "eq/SMoveThumb.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // reached by real pointer and key messages.
 #include "ShapesSupport.h"
 
-#include "SArrowButton.h"
-#include "STriangleButton.h"
+#include "buttons/SArrowButton.h"
+#include "buttons/STriangleButton.h"
 
 using namespace SOUI;
 

@@ -3,9 +3,9 @@
 #include "ShapesSupport.h"
 
 #include "SAttrParse.h"
-#include "SDot.h"
-#include "SInputButton.h"
-#include "SInputText.h"
+#include "buttons/SDot.h"
+#include "buttons/SInputButton.h"
+#include "shapes/SInputText.h"
 
 #include <climits>
 

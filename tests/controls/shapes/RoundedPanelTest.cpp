@@ -2,7 +2,7 @@
 // scales 100 and 150.
 #include "ShapesSupport.h"
 
-#include "SRoundRectangleWindow.h"
+#include "shapes/SRoundRectangleWindow.h"
 
 using namespace SOUI;
 

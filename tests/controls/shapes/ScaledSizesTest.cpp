@@ -1,6 +1,6 @@
 // Scaled sizes on hostile layout values: the product does not wrap and the result is clamped to
 // the range of int; ordinary values are as they always were.
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 #include <gtest/gtest.h>
 

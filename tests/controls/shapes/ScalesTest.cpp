@@ -3,9 +3,9 @@
 // and with labels missing.
 #include "ShapesSupport.h"
 
-#include "SScale.h"
-#include "SScaleText.h"
-#include "ScaleMarks.h"
+#include "scale/SScale.h"
+#include "scale/SScaleText.h"
+#include "scale/ScaleMarks.h"
 
 #include <cmath>
 #include <functional>

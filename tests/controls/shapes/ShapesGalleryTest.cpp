@@ -2,8 +2,8 @@
 // build folder), and GDI objects that stay flat over create/paint/destroy cycles.
 #include "ShapesSupport.h"
 
-#include "CSuperSampleDC.h"
-#include "SDot.h"
+#include "shapes/CSuperSampleDC.h"
+#include "buttons/SDot.h"
 
 using namespace SOUI;
 

@@ -1,6 +1,6 @@
 // The supersampled drawing surface: exact box averages at factors 1, 2 and 4, every target pixel
 // computed, the fourth byte kept, no work on a surface that is not ready, and sizes checked.
-#include "CSuperSampleDC.h"
+#include "shapes/CSuperSampleDC.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // state, and a sweep of degenerate and hostile geometry that must neither fault nor move a value.
 #include "SliderFixture.h"
 
-#include "SkinIndexForState.h"
+#include "common/SkinIndexForState.h"
 #include "sliders/SliderGeometry.h"
 
 #include <climits>

@@ -3,7 +3,7 @@
 // tracking, and the shared value tooltip.
 #include "SliderFixture.h"
 
-#include "SSimpleToolTip.h"
+#include "tips/SSimpleToolTip.h"
 
 #include <climits>
 #include <string>

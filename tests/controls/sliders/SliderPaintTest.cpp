@@ -2,7 +2,7 @@
 // state shows, and the gallery of the family at scales 100 and 150, saved as screenshots.
 #include "SliderFixture.h"
 
-#include "ScaleToPixels.h"
+#include "common/ScaleToPixels.h"
 
 #include <string>
 

@@ -4,8 +4,10 @@
 #   varnhold_run_begin        lock the checkout against a second run (waits, with a message)
 #   varnhold_start_display    an Xvfb of the run's own, on a number it chooses itself
 #   varnhold_wine_setup       lock the prefix, make it whole, start the run's persistent server
+#   varnhold_keep_desktop     hold Wine's desktop for the run (a test build's keeper program)
 #   varnhold_start_group      start a command in a process group of its own (ended at exit)
-#   varnhold_run_end          end the groups, check and stop the server, stop the display
+#   varnhold_check_server     fail unless the server is still the one the run started
+#   varnhold_run_end          end the groups, stop the server and the display (at exit)
 #
 # The prefix is the checkout's own unless VARNHOLD_WINEPREFIX names one on purpose; an inherited
 # WINEPREFIX is ignored, so two checkouts never share a server by accident.
@@ -27,7 +29,6 @@ export WINELOADER=$varnhold_wine
 varnhold_xvfb_pid=
 varnhold_server_pid=
 varnhold_groups=()
-varnhold_failed_checks=0
 
 varnhold_die() {
   echo "error: $*" >&2

@@ -45,6 +45,7 @@ BOOL SComboBoxEx::RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT*
     case WM_MOUSELEAVE:
         Invalidate();
         m_dwHover = 0;
+        EndHover();
         break;
     default:
         return SComboBox::RouteMessage(uMsg, wParam, lParam, pResult);
@@ -64,15 +65,25 @@ RECT SComboBoxEx::GetEditRect() const
     return field;
 }
 
-void SComboBoxEx::OnEditPartCreated(SEdit* pEdit)
+void SComboBoxEx::EndHover()
 {
-    pEdit->GetStyle().m_crBkgnd = 0xFF000000;
+    // The pointer has left the box, from its frame or straight from its edit part (which hands
+    // its leave on to the box): the box's hover ends as well, its hover text colour and all, and
+    // the leave answers the hover event that the toolkit raised when the pointer came.
+    if (!(GetState() & WndState_Hover)) return;
+    ModifyState(0, WndState_Hover);
+    EventSwndMouseLeave evt(this);
+    FireEvent(&evt);
+}
+
+bool SComboBoxEx::ShowsDefaultText() const
+{
+    return !m_strDefaultText.IsEmpty() && GetCurSel() == -1 && GetWindowText().IsEmpty();
 }
 
 SStringW SComboBoxEx::GetShownText() const
 {
-    if (!m_strDefaultText.IsEmpty() && GetCurSel() == -1) return TR(m_strDefaultText);
-    return GetWindowText();
+    return ShowsDefaultText() ? TR(m_strDefaultText) : GetWindowText();
 }
 
 void SComboBoxEx::DrawControl(IRenderTarget* pRT)
@@ -86,20 +97,26 @@ void SComboBoxEx::DrawControl(IRenderTarget* pRT)
 
     DrawDropMark(pRT, rc, scale, m);
 
+    SEdit* edit = GetEditPart();
+    if (edit && edit->IsVisible())
+    {
+        // The edit part paints its own text over the field, which shows through it. While the
+        // edit is empty and nothing is selected the default text stands where the user's text
+        // will, as the edit would place it.
+        if (!ShowsDefaultText()) return;
+        RECT area;
+        edit->GetTextArea(&area);
+        const int line = edit->GetFont()->TextHeight();
+        RECT first = {area.left, area.top + (area.bottom - area.top - line) / 2, area.right, 0};
+        first.bottom = first.top + line;
+        pRT->PushClipRect(&area);
+        DrawWindowText(pRT, TR(m_strDefaultText), &first, DT_SINGLELINE | DT_NOPREFIX | DT_LEFT | DT_TOP);
+        pRT->PopClip();
+        return;
+    }
     const RECT text = {rc.left, rc.top, rc.right - m - b, rc.bottom - b / 2};
     const SStringW shown = GetShownText();
-    if (shown.IsEmpty()) return;
-    // The edit part of an editable box paints its own text over this one; what lies outside it
-    // (the first pixels of the text, over the frame) would show beside it as a stray sliver.
-    SEdit* edit = GetEditPart();
-    const bool underEdit = edit && edit->IsVisible();
-    if (underEdit)
-    {
-        const RECT field = edit->GetWindowRect();
-        pRT->PushClipRect(&field);
-    }
-    DrawWindowText(pRT, shown, &text);
-    if (underEdit) pRT->PopClip();
+    if (!shown.IsEmpty()) DrawWindowText(pRT, shown, &text);
 }
 
 void SComboBoxEx::DrawDropMark(IRenderTarget* pRT, const RECT& rc, int scale, int margin)

@@ -5,7 +5,8 @@
 // triangle in the lower right corner, and the current text, or a default text ("defaultText",
 // translated when painted) while no item is selected. An editable box ("dropDown" 0) keeps
 // the combo box's edit part, laid over the black field inside the frame and left of the drop
-// mark; the face shows the edit's text as the box's text.
+// mark, the field showing through it; the edit's text is the box's text, and the default text
+// stands in the edit part while it is empty and no item is selected.
 #include "SComboBox.h"
 
 namespace SOUI {
@@ -17,11 +18,12 @@ public:
     SComboBoxEx();
     HRESULT ApplyAttribute(const SStringW& strName, const SStringW& strValue, BOOL bLoading) override;
     // Paints itself and tracks the pointer itself: the pointer's move and leave messages end
-    // here; everything else is the combo box's.
+    // here (a leave ends the window's hover state too); everything else is the combo box's.
     BOOL RouteMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void DrawControl(IRenderTarget* pRT);
-    // What the face shows: the default text, translated now, while it is set and no item is
-    // selected; else the combo box's text.
+    // What the face shows: the default text, translated now, while it is set, no item is
+    // selected and the box has no text (an editable box's edit part is empty); else the combo
+    // box's text.
     SStringW GetShownText() const;
 
     // The edit part of an editable box: the black field inside the frame, left of the drop
@@ -32,11 +34,10 @@ public:
     DWORD m_dwHover; // bit 0: the pointer is over the control
     SStringW m_strDefaultText; // as written ("@string/" resolved), translated at paint
 
-protected:
-    // The edit part has the field's black behind its text.
-    void OnEditPartCreated(SEdit* pEdit) override;
-
 private:
+    bool ShowsDefaultText() const;
+    // The pointer's leave: the window's hover state goes and its leave event is raised.
+    void EndHover();
     void DrawDropMark(IRenderTarget* pRT, const RECT& rc, int scale, int margin);
 };
 

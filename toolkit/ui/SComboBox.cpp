@@ -165,8 +165,9 @@ public:
 
 // The edit part of an editable box: an edit over the box's text area whose text is the box's.
 // The keys that work the list (the arrows, F4, and Return and Escape while the list is open) go
-// to the box; the pointer's coming and going is the box's as well, so the box looks hovered
-// while the pointer is over its text.
+// to the box; the pointer's coming, moving and going over the edit is the box's as well, so the
+// box looks hovered while the pointer is over its text (a move while the edit holds the mouse
+// with the pointer gone, dragging a selection out, is not over the box).
 class SComboEdit : public SEdit
 {
 public:
@@ -183,8 +184,9 @@ public:
             return TRUE;
         }
         BOOL handled = SEdit::RouteMessage(uMsg, wParam, lParam, pResult);
-        if (m_pOwner && (uMsg == WM_MOUSEHOVER || uMsg == WM_MOUSEMOVE || uMsg == WM_MOUSELEAVE))
-            m_pOwner->SendSwndMessage(uMsg, wParam, lParam);
+        const bool pointer = uMsg == WM_MOUSEHOVER || uMsg == WM_MOUSELEAVE ||
+                             (uMsg == WM_MOUSEMOVE && (GetState() & WndState_Hover));
+        if (m_pOwner && pointer) m_pOwner->SendSwndMessage(uMsg, wParam, lParam);
         return handled;
     }
     void OnDestroy() override
@@ -264,8 +266,9 @@ void SComboBase::SetDropdown(BOOL bDropdown)
         m_pEdit = edit;
         InsertChild(edit);
         edit->Release(); // the tree holds it
-        OnEditPartCreated(edit);
-        ShowSelectionInEdit();
+        // The edit part starts from the box's text; a valid selection puts its item's text there.
+        edit->SetWindowText(SWindow::GetWindowText());
+        if (HasValidSel()) ShowSelectionInEdit();
         m_bFocusable = FALSE; // the edit part takes the focus
     }
     else
@@ -285,9 +288,14 @@ SEdit* SComboBase::GetEditPart() const
     return m_pEdit;
 }
 
+bool SComboBase::HasValidSel() const
+{
+    return m_nCurSel >= 0 && m_nCurSel < GetCount();
+}
+
 void SComboBase::ShowSelectionInEdit()
 {
-    if (m_pEdit) m_pEdit->SetWindowText(m_nCurSel >= 0 && m_nCurSel < GetCount() ? GetLBText(m_nCurSel) : SStringW());
+    if (m_pEdit) m_pEdit->SetWindowText(HasValidSel() ? GetLBText(m_nCurSel) : SStringW());
 }
 
 int SComboBase::GetDropHeight() const
@@ -336,7 +344,7 @@ void SComboBase::UpdateChildrenPosition()
 SStringW SComboBase::GetWindowText(BOOL) const
 {
     if (m_pEdit) return m_pEdit->GetWindowText();
-    return m_nCurSel >= 0 && m_nCurSel < GetCount() ? GetLBText(m_nCurSel) : SStringW();
+    return HasValidSel() ? GetLBText(m_nCurSel) : SStringW();
 }
 
 void SComboBase::SetWindowText(LPCWSTR pszText)
@@ -419,7 +427,10 @@ void SComboBase::OnSetFocus()
 
 void SComboBase::OnLButtonDown(UINT nFlags, POINT pt)
 {
-    SetFocus();
+    // An editable box's focus is its edit part's: focused straight away, the edit keeps a focus
+    // it has, and the box raises no kill-focus for a focus it only passed on.
+    if (m_pEdit) m_pEdit->SetFocus();
+    else SetFocus();
     if (m_pDrop) CloseUp();
     else DropDown();
 }
@@ -466,8 +477,13 @@ BOOL SComboBox::InitFromXml(pugi::xml_node xmlNode)
         }
     }
     OnInitFinished(xmlNode);
-    if (sel >= 0 && sel < GetCount()) m_nCurSel = sel;
-    ShowSelectionInEdit();
+    // A valid selection's item is the edit part's text; without one the edit part keeps the
+    // text the layout gave the box.
+    if (sel >= 0 && sel < GetCount())
+    {
+        m_nCurSel = sel;
+        ShowSelectionInEdit();
+    }
     return TRUE;
 }
 

@@ -9,8 +9,9 @@
 // or lays out again where what it shows changes):
 //   dropDown        integer; 1 (the default): a list only, the box shows the selected item;
 //                   0: editable: an edit part left of the drop button shows and takes the text
-//                   (the box's window text), a selection from the list puts the item's text
-//                   into it, the arrow keys and F4 / Alt+Down still work the list
+//                   (the box's window text; it starts from the layout's "text" unless a valid
+//                   "curSel" is loaded), a selection from the list puts the item's text into
+//                   it, the arrow keys and F4 / Alt+Down still work the list
 //   dropHeight      size ("@dim/name" or e.g. "200dp"): the highest the dropped list grows;
 //                   it shows as many whole items as fit, at least one
 //   curSel          integer: the selected item (-1 none)
@@ -89,11 +90,10 @@ protected:
     // Where the edit part lies: the text area left of the drop button, the height of one line
     // centred in it.
     virtual RECT GetEditRect() const;
-    // Called once the edit part of an editable box exists, before it is laid out.
-    virtual void OnEditPartCreated(SEdit* pEdit) {}
     void SetDropdown(BOOL bDropdown);
-    // The selected item's text into the edit part of an editable box.
+    // The selected item's text into the edit part of an editable box (empty without one).
     void ShowSelectionInEdit();
+    bool HasValidSel() const;
 
     int m_nCurSel;
     BOOL m_bDropdown;

@@ -1,8 +1,8 @@
 // The family's gallery at scales 100 and 150: the value edit boxes (with a value, without one,
 // with a cue text, disabled), the combo boxes (an item, the default text, hovered), the editable
-// combo boxes (an item, typed text, a wide frame with its drop button at the skin's size) and two
-// wheel lists with the vertical scroll-bar skin, one with dividers, the other scrolled. The
-// screenshots are saved under the build folder.
+// combo boxes (an item, typed text, a wide frame with its drop button at the skin's size, the
+// default text, left by the pointer) and two wheel lists with the vertical scroll-bar skin, one
+// with dividers, the other scrolled. The screenshots are saved under the build folder.
 #include "EditComboListFixture.h"
 
 #include "edit/SComboBoxEx.h"
@@ -55,7 +55,13 @@ TEST_F(GalleryTest, TheFourAtScales100And150)
         for (wchar_t ch : std::wstring(L"My preset")) ::SendMessageW(host->m_hWnd, WM_CHAR, ch, 1);
         host->SetSwndFocus(nullptr);
 
-        // Hover the third combo box with the pointer.
+        // Hover the third combo box with the pointer, coming from the text of the editable box
+        // with the default text.
+        SComboBoxEx* placeholder = host->FindChildByName2<SComboBoxEx>(L"combo_edit_default");
+        ASSERT_TRUE(placeholder && placeholder->GetEditPart());
+        const RECT field = placeholder->GetEditPart()->GetWindowRect();
+        Move(host.get(), (field.left + field.right) / 2, (field.top + field.bottom) / 2);
+        EXPECT_EQ(1u, placeholder->m_dwHover);
         SComboBoxEx* hovered = host->FindChildByName2<SComboBoxEx>(L"combo_hover");
         ASSERT_TRUE(hovered);
         RECT rc = hovered->GetWindowRect();
@@ -77,13 +83,18 @@ TEST_F(GalleryTest, TheFourAtScales100And150)
         EXPECT_EQ(SStringW(L"Choose"), host->FindChildByName2<SComboBoxEx>(L"combo_default")->GetShownText());
         EXPECT_EQ(ScaleToPixels(10, s), list->GetSbWidth());
         EXPECT_EQ(ScaleToPixels(14, s), shortList->GetSbWidth());
-        // The editable boxes show their texts in their edit parts, inside whole frames.
+        // The editable boxes show their texts, or the default text, in their edit parts, inside
+        // whole frames; the one the pointer left is hovered no longer.
         SComboBoxEx* editable = host->FindChildByName2<SComboBoxEx>(L"combo_edit");
         ASSERT_TRUE(editable && editable->GetEditPart());
         EXPECT_EQ(SStringW(L"Treble"), editable->GetWindowText());
         EXPECT_EQ(SStringW(L"My preset"), typed->GetWindowText());
+        EXPECT_EQ(SStringW(L"My preset"), typed->GetShownText());
+        EXPECT_EQ(SStringW(L"Preset name"), placeholder->GetShownText());
+        EXPECT_EQ(0u, placeholder->m_dwHover);
+        EXPECT_FALSE(placeholder->GetState() & WndState_Hover);
         EXPECT_EQ(ScaleToPixels(96, s), editable->GetDropHeight());
-        for (SComboBoxEx* box : {editable, typed}) {
+        for (SComboBoxEx* box : {editable, typed, placeholder}) {
             const RECT field = box->GetEditPart()->GetWindowRect(), frame = box->GetWindowRect();
             int lit = 0;
             for (int y = field.top; y < field.bottom; ++y)

@@ -3,7 +3,8 @@
 // working), the default text translated when painted, and selection through the drop-down list
 // with real mouse messages. Then the combo box's own attributes on both the toolkit's box and
 // this one: what each answers and stores, the list's height and opening, the drop button's fit,
-// and the editable box with its edit part.
+// and the editable box with its edit part: its hover ending however the pointer leaves, its
+// default text, the layout's text and the focus a click gives it.
 #include "EditComboListFixture.h"
 
 #include "edit/SComboBoxEx.h"
@@ -45,6 +46,11 @@ protected:
         EditComboListFixture::SetUp();
         if (HasFatalFailure()) return;
         m_core->TplRegisterFactory<SpyComboBoxEx>(false);
+    }
+    // Layout XML of a box of the tag named "c" with the attributes and the items' XML.
+    static std::wstring Box(const wchar_t* tag, const std::wstring& attrs, const wchar_t* items)
+    {
+        return std::wstring(L"<") + tag + L" name='c' " + attrs + L"><items>" + items + L"</items></" + tag + L">";
     }
     // The right-most column holding a pixel of the colour in the rows, -1 when none.
     static int RightMost(SHostWnd* host, DWORD px, int top, int bottom, int width)
@@ -89,6 +95,36 @@ protected:
         ::SendMessageW(drop, WM_LBUTTONUP, 0, at);
         Pump();
         return true;
+    }
+};
+
+// The ids of the events a window raised, in order.
+struct EventIds
+{
+    std::vector<int> ids;
+    bool On(EventArgs* e)
+    {
+        ids.push_back(e->GetObjectId());
+        return false;
+    }
+};
+
+// Focus events of the watched windows, as "<label> set" and "<label> kill".
+struct FocusLog
+{
+    std::vector<std::pair<IObject*, std::string>> labels;
+    std::vector<std::string> events;
+    bool On(EventArgs* e)
+    {
+        for (const auto& l : labels)
+            if (l.first == e->sender) events.push_back(l.second + (e->GetObjectId() == EVT_SETFOCUS ? " set" : " kill"));
+        return false;
+    }
+    void Watch(SWindow* w, const char* label)
+    {
+        labels.push_back({w, label});
+        w->SubscribeEvent(EVT_SETFOCUS, Subscriber(&FocusLog::On, this));
+        w->SubscribeEvent(EVT_KILLFOCUS, Subscriber(&FocusLog::On, this));
     }
 };
 
@@ -341,8 +377,7 @@ TEST_F(SComboBoxExTest, TheComboBoxOwnAttributesAnswerOneAndAreStored)
     };
     for (const wchar_t* tag : {L"combobox", L"comboboxex"}) {
         for (const auto& c : cases) {
-            const std::wstring xml = std::wstring(L"<") + tag + L" name='c' pos='10,10,130,34'><items><item text='a'/>"
-                                     L"<item text='b'/><item text='c'/></items></" + tag + L">";
+            const std::wstring xml = Box(tag, L"pos='10,10,130,34'", L"<item text='a'/><item text='b'/><item text='c'/>");
             std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 160, 60, c.scale);
             SComboBox* box = host->FindChildByName2<SComboBox>(L"c");
             ASSERT_TRUE(box);
@@ -454,8 +489,7 @@ TEST_F(SComboBoxExTest, AnimateTimeRollsTheListOpen)
 TEST_F(SComboBoxExTest, AutoFitDropBtnSizesTheDropButton)
 {
     for (const wchar_t* tag : {L"combobox", L"comboboxex"}) {
-        const std::wstring xml = std::wstring(L"<") + tag + L" name='c' pos='10,10,130,40' dropDown='0'><items>"
-                                 L"<item text='a'/></items></" + tag + L">";
+        const std::wstring xml = Box(tag, L"pos='10,10,130,40' dropDown='0'", L"<item text='a'/>");
         std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 160, 60);
         SComboBox* c = host->FindChildByName2<SComboBox>(L"c");
         ASSERT_TRUE(c);
@@ -620,6 +654,191 @@ TEST_F(SComboBoxExTest, AnEditableBoxKeepsItsEditPart)
         EXPECT_EQ(0u, c->GetChildrenCount()) << at;
         EXPECT_EQ(SStringW(L"192 kHz"), c->GetWindowText()) << at;
         EXPECT_TRUE(c->IsFocusable()) << at;
+        host->DestroyWindow();
+    }
+}
+
+// However the pointer leaves an editable box, from its frame, straight from its edit part, or
+// dragging a selection out of the edit part, the box's hover ends: the frame and the text lose
+// their hover colours, and one leave event answers the hover event.
+TEST_F(SComboBoxExTest, TheHoverEndsHoweverThePointerLeavesAnEditableBox)
+{
+    const DWORD white = Opaque(0xFFFFFFFF), red = Opaque(0xFF0000FF), blue = Opaque(0xFFEEBD6B);
+    enum Route { FRAME, EDIT_PART, DRAGGED_SELECTION };
+    const struct
+    {
+        const char* name;
+        Route route;
+    } routes[] = {{"from the frame", FRAME}, {"from the edit part", EDIT_PART},
+                  {"dragging a selection out", DRAGGED_SELECTION}};
+    for (const auto& r : routes) {
+        std::unique_ptr<ProbeHost> host =
+            Host(L"<comboboxex name='c' pos='10,10,130,34' dropDown='0' curSel='0' colorText='#ffffff' "
+                 L"colorTextHover='#ff0000'><items><item text='WWWW'/></items></comboboxex>",
+                 160, 60);
+        SComboBoxEx* c = host->FindChildByName2<SComboBoxEx>(L"c");
+        ASSERT_TRUE(c && c->GetEditPart());
+        EventIds log;
+        c->SubscribeEvent(EVT_MOUSE_HOVER, Subscriber(&EventIds::On, &log));
+        c->SubscribeEvent(EVT_MOUSE_LEAVE, Subscriber(&EventIds::On, &log));
+        const RECT box = c->GetWindowRect(), field = c->GetEditPart()->GetWindowRect();
+        const int midY = (field.top + field.bottom) / 2;
+        const POINT in = r.route == FRAME ? POINT{box.left + 1, midY} : POINT{field.left + 4, midY};
+        Move(host.get(), in.x, in.y);
+        host->UpdateHost();
+        ASSERT_EQ(1u, c->m_dwHover) << r.name;
+        ASSERT_EQ(blue, PixelAt(*host, box.left, midY)) << r.name;
+        ASSERT_GT(Count(host.get(), field, red), 10) << r.name << ": the text in its hover colour";
+
+        if (r.route == DRAGGED_SELECTION) {
+            ::SendMessageW(host->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(in.x, in.y));
+            for (int x = in.x; x < 150; x += 10)
+                ::SendMessageW(host->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, midY));
+            ::SendMessageW(host->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 50));
+            ::SendMessageW(host->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(150, 50));
+            host->SetSwndFocus(nullptr); // no selection or caret over the text
+        } else {
+            Move(host.get(), 150, 50);
+        }
+        host->UpdateHost();
+        EXPECT_EQ(0u, c->m_dwHover) << r.name;
+        EXPECT_FALSE(c->GetState() & WndState_Hover) << r.name;
+        EXPECT_EQ(Opaque(0xFF000000), PixelAt(*host, box.left, midY)) << r.name;
+        EXPECT_EQ(Opaque(0xFF808080), PixelAt(*host, box.right - 1, midY)) << r.name;
+        EXPECT_EQ(0, Count(host.get(), field, red)) << r.name;
+        EXPECT_GT(Count(host.get(), field, white), 10) << r.name;
+        EXPECT_EQ((std::vector<int>{EVT_MOUSE_HOVER, EVT_MOUSE_LEAVE}), log.ids) << r.name;
+        host->DestroyWindow();
+    }
+}
+
+// An editable box with a default text shows it while its edit part is empty and no item is
+// selected, where the user's text will stand; typed text replaces it, also as the shown text,
+// and it comes back when the edit part is emptied. A selected item's text takes its place.
+TEST_F(SComboBoxExTest, AnEditableBoxShowsItsDefaultTextWhileItsEditPartIsEmpty)
+{
+    for (int scale : {100, 150}) {
+        const std::string at = " at " + std::to_string(scale);
+        // "ref" shows in its edit part what "c" should show in its own.
+        std::unique_ptr<ProbeHost> host =
+            Host(L"<comboboxex name='c' pos='10dp,10dp,130dp,34dp' dropDown='0' defaultText='Choose' "
+                 L"colorText='#ffffff'><items><item text='Left'/><item text='Right'/></items></comboboxex>"
+                 L"<comboboxex name='ref' pos='10dp,50dp,130dp,74dp' dropDown='0' colorText='#ffffff'/>",
+                 160, 90, scale);
+        SComboBoxEx* c = host->FindChildByName2<SComboBoxEx>(L"c");
+        SComboBoxEx* ref = host->FindChildByName2<SComboBoxEx>(L"ref");
+        ASSERT_TRUE(c && ref && c->GetEditPart());
+        SEdit* part = c->GetEditPart();
+        const RECT field = part->GetWindowRect();
+        const int dy = ref->GetWindowRect().top - c->GetWindowRect().top;
+        // Paints with nothing focused and tells whether c's field looks as ref's does with the text.
+        auto showsAsTyped = [&](const wchar_t* text) {
+            host->SetSwndFocus(nullptr);
+            ref->SetWindowText(text);
+            c->Invalidate();
+            host->UpdateHost();
+            int same = 0;
+            for (int y = field.top; y < field.bottom; ++y)
+                for (int x = field.left; x < field.right; ++x) same += PixelAt(*host, x, y) == PixelAt(*host, x, y + dy);
+            return same == (field.right - field.left) * (field.bottom - field.top);
+        };
+        EXPECT_TRUE(c->GetWindowText().IsEmpty()) << at;
+        EXPECT_EQ(SStringW(L"Choose"), c->GetShownText()) << at;
+        EXPECT_TRUE(showsAsTyped(L"Choose")) << at;
+        EXPECT_GT(Count(host.get(), field, Opaque(0xFFFFFFFF)), 10) << at;
+
+        part->SetFocus();
+        ::SendMessageW(host->m_hWnd, WM_CHAR, L'L', 1);
+        ::SendMessageW(host->m_hWnd, WM_CHAR, L'e', 1);
+        EXPECT_EQ(SStringW(L"Le"), c->GetWindowText()) << at;
+        EXPECT_EQ(SStringW(L"Le"), c->GetShownText()) << at;
+        EXPECT_TRUE(showsAsTyped(L"Le")) << at;
+
+        part->SetFocus();
+        Key(host.get(), VK_BACK);
+        Key(host.get(), VK_BACK);
+        EXPECT_EQ(SStringW(L"Choose"), c->GetShownText()) << at;
+        EXPECT_TRUE(showsAsTyped(L"Choose")) << at;
+
+        c->SetCurSel(1);
+        EXPECT_EQ(SStringW(L"Right"), c->GetShownText()) << at;
+        EXPECT_TRUE(showsAsTyped(L"Right")) << at;
+        part->SetWindowText(L"");
+        EXPECT_TRUE(c->GetShownText().IsEmpty()) << at;
+        EXPECT_TRUE(showsAsTyped(L"")) << at;
+        host->DestroyWindow();
+    }
+}
+
+// An editable box's edit part starts from the layout's text, whichever order the attributes
+// come in; a valid selection, when one is loaded, puts its item's text there instead.
+TEST_F(SComboBoxExTest, AnEditableBoxKeepsTheLayoutsTextUnlessASelectionIsLoaded)
+{
+    const struct
+    {
+        const wchar_t* attrs;
+        const wchar_t* text;
+        int sel;
+    } cases[] = {
+        {L"text='Own' dropDown='0'", L"Own", -1},
+        {L"dropDown='0' text='Own'", L"Own", -1},
+        {L"dropDown='0' text='Own' curSel='7'", L"Own", -1},
+        {L"text='Own' dropDown='0' curSel='1'", L"b", 1},
+        {L"curSel='1' dropDown='0' text='Own'", L"b", 1},
+        {L"dropDown='0' curSel='0'", L"a", 0},
+    };
+    for (const wchar_t* tag : {L"combobox", L"comboboxex"}) {
+        for (const auto& k : cases) {
+            const std::wstring xml =
+                Box(tag, std::wstring(L"pos='10,10,130,34' ") + k.attrs, L"<item text='a'/><item text='b'/>");
+            std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 160, 60);
+            SComboBox* c = host->FindChildByName2<SComboBox>(L"c");
+            ASSERT_TRUE(c && c->GetEditPart());
+            const std::string what = ShotFile::ForLog(std::wstring(tag) + L" " + k.attrs);
+            EXPECT_EQ(std::wstring(k.text), c->GetEditPart()->GetWindowText().c_str()) << what;
+            EXPECT_EQ(std::wstring(k.text), c->GetWindowText().c_str()) << what;
+            EXPECT_EQ(k.sel, c->GetCurSel()) << what;
+            host->DestroyWindow();
+        }
+    }
+}
+
+// A click on an editable box's drop button drops the list and focuses the edit part directly:
+// the edit keeps a focus it has, and the box raises no focus event of its own.
+TEST_F(SComboBoxExTest, AClickOnTheDropButtonFocusesTheEditPartDirectly)
+{
+    for (const wchar_t* tag : {L"combobox", L"comboboxex"}) {
+        const std::wstring xml = Box(tag, L"pos='10,10,130,34' dropDown='0'", L"<item text='a'/><item text='b'/>") +
+                                 L"<edit name='e' pos='10,50,130,74'/>";
+        std::unique_ptr<ProbeHost> host = Host(xml.c_str(), 160, 90);
+        SComboBox* c = host->FindChildByName2<SComboBox>(L"c");
+        SEdit* e = host->FindChildByName2<SEdit>(L"e");
+        ASSERT_TRUE(c && e && c->GetEditPart());
+        SEdit* part = c->GetEditPart();
+        FocusLog log;
+        log.Watch(c, "box");
+        log.Watch(part, "edit part");
+        log.Watch(e, "other edit");
+        const RECT btn = c->GetDropBtnRect();
+        const struct
+        {
+            SEdit* focusedBefore;
+            std::vector<std::string> want;
+        } cases[] = {
+            {e, {"other edit kill", "edit part set"}},
+            {part, {}},
+        };
+        for (const auto& k : cases) {
+            const std::string what = ShotFile::ForLog(tag) + (k.focusedBefore == e ? " from the other edit" : " from its edit part");
+            k.focusedBefore->SetFocus();
+            log.events.clear();
+            Click(host.get(), (btn.left + btn.right) / 2, (btn.top + btn.bottom) / 2);
+            EXPECT_TRUE(c->IsDropdown()) << what;
+            EXPECT_TRUE(part->IsFocused()) << what;
+            EXPECT_EQ(k.want, log.events) << what;
+            c->CloseUp();
+            Pump();
+        }
         host->DestroyWindow();
     }
 }

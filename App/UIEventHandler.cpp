@@ -29,6 +29,8 @@ namespace {
 
 const WORD kVendorId = 0x1397;
 const WORD kProductId = 0x1220;
+// Why the session may not end now, as Windows shows it; translated in the main window's context.
+const wchar_t kTextTransferRunning[] = L"A firmware upgrade is in progress";
 
 SOUI::SNotifyCenter* NotifyCenter()
 {
@@ -40,7 +42,7 @@ SOUI::SNotifyCenter* NotifyCenter()
 CUIEventHandler::CUIEventHandler()
     : m_hWnd(nullptr), m_pMainDlg(nullptr), m_pTxtConnectState(nullptr), m_pTxtVersion(nullptr),
       m_pBtnUpgrade(nullptr), m_pProgress(nullptr), m_bHandled(FALSE), m_bUpgradeStarted(false),
-      m_bClosePending(false), m_bDeviceChangesMissed(false), m_bShutdownBlocked(false)
+      m_bShowingResult(false), m_bClosePending(false), m_bDeviceChangesMissed(false), m_bShutdownBlocked(false)
 {
     if (SOUI::SNotifyCenter* centre = NotifyCenter()) {
         centre->RegisterEvent<EvenDeviceConnectStatu>();
@@ -99,13 +101,13 @@ BOOL CUIEventHandler::HandleWindowMessage(HWND, UINT uMsg, WPARAM wParam, LPARAM
         lResult = 0;
         return TRUE;
     case WM_QUERYENDSESSION:
-        if (!IsUpgradeRunning()) break; // the session may end
+        if (!IsTransferRunning()) break; // the session may end
         m_bHandled = TRUE;
         lResult = OnQueryEndSession();
         return m_bHandled;
     case WM_ENDSESSION:
         // Ending it all the same (the user chose so): the device is left with part of an image.
-        if (wParam && IsUpgradeRunning()) DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "The session ends during an upgrade");
+        if (wParam && IsTransferRunning()) DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "The session ends during an upgrade");
         break;
     default:
         break;
@@ -245,14 +247,17 @@ bool CUIEventHandler::OnEventFirmwareUpgradeStatu(SOUI::EventArgs* e)
     EnableControls(TRUE);
     const bool failed = evt->m_nStatu == 1;
     if (failed && m_pProgress) m_pProgress->SetValue(0);
-    // The upgrade counts as running until its result has been shown: a close meanwhile waits
+    // The transfer is over: the session may end from here on, also while the box is up. The
+    // upgrade still counts as running until its result has been shown: a close meanwhile waits
     // for it, and the link is left alone.
+    m_bUpgradeStarted = false;
+    m_bShowingResult = true;
+    ReleaseShutdownBlock();
     if (!failed)
         ShowMessage(L"Firmware Upgrade Success");
     else if (!evt->m_strMessage.IsEmpty())
         ShowMessage(evt->m_strMessage);
-    m_bUpgradeStarted = false;
-    ReleaseShutdownBlock();
+    m_bShowingResult = false;
     if (!failed || m_bClosePending) {
         OnClose();
         return true;
@@ -279,6 +284,11 @@ void CUIEventHandler::OnBtnUpgrade()
 }
 
 bool CUIEventHandler::IsUpgradeRunning() const
+{
+    return m_bShowingResult || IsTransferRunning();
+}
+
+bool CUIEventHandler::IsTransferRunning() const
 {
     return m_bUpgradeStarted || theApp.m_controller.IsUpgrading();
 }
@@ -307,9 +317,8 @@ LRESULT CUIEventHandler::OnQueryEndSession()
         DIAG_LOGT(SOUI::LOG_LEVEL_DEBUG, "Session end refused while an upgrade runs");
         typedef BOOL(WINAPI * CreateReasonFn)(HWND, LPCWSTR);
         auto create = reinterpret_cast<CreateReasonFn>(reinterpret_cast<void*>(GetUser32Proc("ShutdownBlockReasonCreate")));
-        wchar_t title[256] = {};
-        ::GetWindowTextW(m_hWnd, title, 256);
-        m_bShutdownBlocked = create && create(m_hWnd, title);
+        const SOUI::SStringW reason = SOUI::SUiApplication::Tr(kTextTransferRunning, L"mainWindow");
+        m_bShutdownBlocked = create && create(m_hWnd, reason.c_str());
     }
     return FALSE;
 }

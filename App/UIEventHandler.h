@@ -64,6 +64,9 @@ public:
     // message box closed), and whenever the controller reports one running. The connection
     // display stays frozen, a close waits, and the window neither connects nor disconnects.
     bool IsUpgradeRunning() const;
+    // The firmware transfer alone: as above, but over once the upgrade's status has arrived,
+    // while its message box may still be up. Only meanwhile is the session kept from ending.
+    bool IsTransferRunning() const;
     void SetProgress(int nValue);
     // Shows a short tip centred on the main window for the "ShowTime" of the settings.
     void ShowTipMessage(const SOUI::SStringW& text);
@@ -86,8 +89,9 @@ public:
     int ShowConnectError();
 
     bool IsClosePending() const { return m_bClosePending; }
-    // The answer to WM_QUERYENDSESSION while an upgrade runs: FALSE, Windows asked to wait with
-    // the window's title as the reason, until the upgrade's result has been handled.
+    // The answer to WM_QUERYENDSESSION while the firmware transfer runs: FALSE, Windows asked to
+    // wait with a sentence saying so in the window's language as the reason, until the upgrade's
+    // status has arrived.
     LRESULT OnQueryEndSession();
 
     HWND m_hWnd;
@@ -112,7 +116,8 @@ private:
     void ReleaseShutdownBlock();
 
     BOOL m_bHandled;
-    bool m_bUpgradeStarted;      // the start button's upgrade has not had its status handled yet
+    bool m_bUpgradeStarted;      // the start button's upgrade has not had its status yet
+    bool m_bShowingResult;       // the upgrade's result box is up
     bool m_bClosePending;        // a close came while an upgrade ran
     bool m_bDeviceChangesMissed; // arrivals or removals came while an upgrade ran
     bool m_bShutdownBlocked;     // a reason for not ending the session has been given to Windows

@@ -25,8 +25,10 @@
 #include <cstdio>
 #include <cstring>
 #include <cwctype>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -104,8 +106,9 @@ int MaxSeen(const std::vector<int>& seen)
     return m;
 }
 
-// The upgrade's success box: its text, then OK, after which the program ends.
-void ExpectSuccessBoxThenEnd(CScenarioHost& host, const char* endsWhat)
+// The upgrade's success box: its text, then OK, after which the program ends. whileShown, when
+// given, runs while the box is up.
+void ExpectSuccessBoxThenEnd(CScenarioHost& host, const char* endsWhat, const std::function<void()>& whileShown = nullptr)
 {
     CScenarioHost::MessageBoxInfo box;
     if (!host.WaitForMessageBox(&box, kUpgradeBound)) {
@@ -113,6 +116,7 @@ void ExpectSuccessBoxThenEnd(CScenarioHost& host, const char* endsWhat)
         return;
     }
     CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
+    if (whileShown) whileShown();
     host.ClickMessageBoxButton(box.hWnd);
     host.Check(WaitForProgramEnd(host, kReactBound), endsWhat);
 }
@@ -131,11 +135,11 @@ bool StartUpgradeHeldAt(CScenarioHost& host, ScenarioDevices& devices, Step step
 // Lets the held answer go: the upgrade runs on from where it stood to its success box, after
 // which the program ends, and the boot loader holds the whole image.
 void ExpectHeldUpgradeCompletes(CScenarioHost& host, ScenarioDevices& devices, const char* endsWhat,
-                                const char* wentOnWhat)
+                                const char* wentOnWhat, const std::function<void()>& whileShown = nullptr)
 {
     const int before = MaxSeen(host.SeenProgress());
     devices.device->ReleaseAnswer();
-    ExpectSuccessBoxThenEnd(host, endsWhat);
+    ExpectSuccessBoxThenEnd(host, endsWhat, whileShown);
     host.Check(MaxSeen(host.SeenProgress()) > before, wentOnWhat);
     host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
     host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
@@ -303,25 +307,106 @@ void CloseDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const Sce
     EndProgram(host);
 }
 
+// ShutdownBlockReasonCreate and ShutdownBlockReasonDestroy as the program finds them in user32
+// through GetProcAddress, recorded and answered here (Wine's are stubs, which would show nothing).
+struct ReasonCall
+{
+    bool create;
+    HWND hWnd;
+    DWORD thread;
+    std::wstring text;
+};
+std::mutex g_reasonLock;
+std::vector<ReasonCall> g_reasonCalls;
+FARPROC(WINAPI* g_realGetProcAddress)(HMODULE, LPCSTR) = nullptr;
+
+BOOL WINAPI RecordingReasonCreate(HWND hWnd, LPCWSTR text)
+{
+    std::lock_guard<std::mutex> lock(g_reasonLock);
+    g_reasonCalls.push_back({true, hWnd, GetCurrentThreadId(), text ? text : L"(null)"});
+    return TRUE;
+}
+
+BOOL WINAPI RecordingReasonDestroy(HWND hWnd)
+{
+    std::lock_guard<std::mutex> lock(g_reasonLock);
+    g_reasonCalls.push_back({false, hWnd, GetCurrentThreadId(), std::wstring()});
+    return TRUE;
+}
+
+FARPROC WINAPI WatchingGetProcAddress(HMODULE module, LPCSTR name)
+{
+    if (HIWORD(reinterpret_cast<ULONG_PTR>(name)) != 0 && module == GetModuleHandleW(L"user32.dll")) {
+        if (strcmp(name, "ShutdownBlockReasonCreate") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingReasonCreate));
+        if (strcmp(name, "ShutdownBlockReasonDestroy") == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&RecordingReasonDestroy));
+    }
+    return g_realGetProcAddress(module, name);
+}
+
+std::vector<ReasonCall> ReasonCalls()
+{
+    std::lock_guard<std::mutex> lock(g_reasonLock);
+    return g_reasonCalls;
+}
+
+// The calls so far are exactly a create of the reason for the window on its thread, with that
+// text, followed by a destroy when destroyed is set.
+void ExpectReasonCalls(CScenarioHost& host, HWND main, DWORD uiThread, const std::wstring& text, bool destroyed,
+                       const std::string& when)
+{
+    const std::vector<ReasonCall> calls = ReasonCalls();
+    host.Check(calls.size() == (destroyed ? 2u : 1u), when + ": " + std::to_string(calls.size()) +
+                                                          " calls of the reason, expected " +
+                                                          (destroyed ? "a create and a destroy" : "one create"));
+    if (calls.empty()) return;
+    host.Check(calls[0].create && calls[0].hWnd == main && calls[0].thread == uiThread,
+               when + ": the reason is created for the main window on its thread");
+    CHECK_EQ_TEXT(host, text, calls[0].text, when + ": the reason");
+    if (destroyed && calls.size() == 2)
+        host.Check(!calls[1].create && calls[1].hWnd == main && calls[1].thread == uiThread,
+                   when + ": the reason is destroyed for the main window on its thread");
+}
+
 // Windows asks whether the session may end (a log-off, shutdown or restart): outside an upgrade
-// the program lets it; while an upgrade runs it says no, stays, and the upgrade completes.
+// the program lets it; while the transfer runs it says no, gives Windows its reason once (in the
+// window's language at that moment: Chinese, switched to for the refusals only) and stays, and the
+// upgrade completes. Once the result is there the reason is withdrawn and the session may end,
+// while the result box is still up.
 void SessionEndDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
 {
+    g_realGetProcAddress = reinterpret_cast<FARPROC(WINAPI*)(HMODULE, LPCSTR)>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetProcAddress")));
+    CImportPatch lookup(nullptr, "kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&WatchingGetProcAddress));
+    host.Check(g_realGetProcAddress && lookup.Active(), "the program's GetProcAddress can be watched");
     if (WaitForWindow(host) && WaitForConnected(host)) {
         HWND main = host.MainWindow();
+        const DWORD uiThread = GetWindowThreadProcessId(main, nullptr);
         host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE,
                    "outside an upgrade the session may end");
         SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF); // another program said no
+        host.Check(ReasonCalls().empty(), "outside an upgrade no reason is given");
+        const std::wstring chinese = L"\u56FA\u4EF6\u5347\u7EA7\u6B63\u5728\u8FDB\u884C\u4E2D";
         if (StartUpgradeHeldAt(host, devices, Step::MiddleData, "the data frames are under way")) {
+            SendMessageW(main, WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_CHS, 0), 0);
             for (LPARAM why : {static_cast<LPARAM>(0), static_cast<LPARAM>(ENDSESSION_LOGOFF)})
                 host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, why) == FALSE,
                            "while the upgrade runs the session may not end");
             SendMessageW(main, WM_ENDSESSION, FALSE, 0); // the session end has been called off
+            SendMessageW(main, WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 0), 0);
             host.Check(host.Flush(), "the window has handled the session messages");
             host.Check(IsWindow(main) && IsWindowVisible(main) && !host.ProgramEnded(), "the window stays");
             host.Check(devices.device->IsHeld(), "the upgrade still stood at the held frame");
+            ExpectReasonCalls(host, main, uiThread, chinese, false, "after two refusals");
         }
-        ExpectHeldUpgradeCompletes(host, devices, "the program ends after the upgrade's success", "the upgrade went on");
+        ExpectHeldUpgradeCompletes(host, devices, "the program ends after the upgrade's success", "the upgrade went on", [&] {
+            ExpectReasonCalls(host, main, uiThread, chinese, true, "once the result has arrived");
+            host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE,
+                       "once the transfer has ended the session may end, its result box still up");
+            SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+        });
+        ExpectReasonCalls(host, main, uiThread, chinese, true, "at the end");
     }
     devices.device->ReleaseAnswer();
     EndProgram(host);
@@ -334,15 +419,18 @@ void CloseAsTheUpgradeEnds(CScenarioHost& host, ScenarioDevices& devices, const 
     if (WaitForWindow(host) && WaitForConnected(host)) {
         StartUpgradeHeldAt(host, devices, Step::LastData, "the last data frame has gone out");
         HWND main = host.MainWindow();
-        bool ended = false, alive = false, linkKept = false;
+        bool ended = false, alive = false, linkKept = false, sessionKept = false;
         // On the UI thread, so the status cannot be delivered before the close is handled. A
-        // resume from sleep at that moment must not touch the link either.
+        // resume from sleep at that moment must not touch the link either, and the session may
+        // not end before the result has arrived.
         host.OnUi(
             [&] {
                 devices.device->ReleaseAnswer();
                 const DWORD start = GetTickCount();
                 while (theApp.m_controller.IsUpgrading() && GetTickCount() - start < kUpgradeBound / 2) Sleep(5);
                 ended = !theApp.m_controller.IsUpgrading();
+                sessionKept = SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) == FALSE;
+                SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
                 const std::shared_ptr<CProtocol> link = theApp.m_pDeviceManager->GetProtocol();
                 SendMessageW(main, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0);
                 linkKept = link && theApp.m_pDeviceManager->GetProtocol() == link;
@@ -352,6 +440,7 @@ void CloseAsTheUpgradeEnds(CScenarioHost& host, ScenarioDevices& devices, const 
             kUpgradeBound);
         host.Check(ended, "the run has ended");
         host.Check(linkKept, "the window leaves the link alone until the result has been handled");
+        host.Check(sessionKept, "the session may not end before the result has arrived");
         host.Check(alive, "the window stays until the upgrade's result has been shown");
         ExpectSuccessBoxThenEnd(host, "the deferred close ends the program");
         host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");

@@ -513,8 +513,10 @@ TEST(Resources, EveryShownTextHasBothTranslations)
     ForEachElement(menu->xml.child(L"menuRoot"), [&](pugi::xml_node e) {
         if (*e.attribute(L"text").value()) texts.emplace_back(L"main_menu", e.attribute(L"text").value());
     });
-    // Texts the code puts on the window and in message boxes.
-    for (const wchar_t* s : {L"Connected", L"Offline"}) texts.emplace_back(L"mainWindow", s);
+    // Texts the code puts on the window and in message boxes, and the reason the window gives
+    // Windows for holding a session end back.
+    for (const wchar_t* s : {L"Connected", L"Offline", L"A firmware upgrade is in progress"})
+        texts.emplace_back(L"mainWindow", s);
     for (const wchar_t* s : {L"Prompt", L"Firmware Upgrade Success", L"Firmware Upgrade Failed",
                          L"Firmware version type wrong", L"Checksum error",
                          L"Firmware information does not match", L"Firmware code block communication error"})

@@ -130,7 +130,8 @@ varnhold_end_process() { # pid, start time, first signal
 }
 
 # An earlier run of this checkout that was killed outright (no trap ran) left its groups, its
-# display and its server running; they are ended before this run builds anything.
+# display and its server running; they are ended (the groups first) before this run builds
+# anything.
 varnhold_end_leftovers() {
   [ -f "$varnhold_ledger" ] || return 0
   local kind pid start
@@ -140,7 +141,7 @@ varnhold_end_leftovers() {
       server) varnhold_end_process "$pid" "$start" INT ;;
       *) varnhold_end_process "$pid" "$start" ;;
     esac && echo "== ended the $kind ($pid) that an earlier run of this checkout left running"
-  done <"$varnhold_ledger"
+  done < <(grep '^group ' "$varnhold_ledger"; grep -v '^group ' "$varnhold_ledger")
   rm -f "$varnhold_ledger"
 }
 

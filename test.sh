@@ -33,6 +33,13 @@ build() { # arch, extra cmake args...
   cmake --build "build/$arch" -j "$jobs"
 }
 
+# Starts a build in a process group of the run's (under the given command, if any): a signal to
+# the run ends it at once, where a build in the foreground would first run to its end.
+start_build() { # arch, command...
+  local arch=$1; shift
+  varnhold_start_group "$@" bash -c "set -euo pipefail; deps='$deps'; jobs=$jobs; $(declare -f build); build $arch"
+}
+
 # Adds what a ctest round reported at its end to the run's counts. ctest counts a skipped test
 # among those that passed.
 count_round() { # ctest's output
@@ -87,7 +94,8 @@ rc=0
 if [ -n "${VARNHOLD_QUICK:-}" ]; then
   arch=${VARNHOLD_QUICK_ARCH:-x86_64}
   echo "== building $arch (tests)"
-  build "$arch"
+  start_build "$arch"
+  varnhold_wait_group "$varnhold_last_group"
   [ "$arch" != i686 ] || [ $i686_runs = 1 ] || varnhold_die "$i686_not_run"
   varnhold_start_display
   varnhold_wine_setup
@@ -98,12 +106,12 @@ if [ -n "${VARNHOLD_QUICK:-}" ]; then
   run_tests "build/$arch" "$@" || rc=1
 else
   echo "== building x86_64 (tests)"
-  build x86_64
+  start_build x86_64
+  varnhold_wait_group "$varnhold_last_group"
   # The i686 build (the shipped program and its tests) builds at the lowest priority while the
   # x86_64 tests run: they mostly wait on Wine and the simulated device.
   echo "== building i686 while the x86_64 tests run; its log: build/i686-build.log"
-  varnhold_start_group nice -n 19 bash -c "set -euo pipefail; deps='$deps'; jobs=$jobs; $(declare -f build); build i686" \
-    > build/i686-build.log 2>&1
+  start_build i686 nice -n 19 > build/i686-build.log 2>&1
   i686_build=$varnhold_last_group
   varnhold_start_display
   varnhold_wine_setup

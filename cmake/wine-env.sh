@@ -20,6 +20,7 @@ varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 varnhold_cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+varnhold_prefix_named=${VARNHOLD_WINEPREFIX:+1}
 export VARNHOLD_WINEPREFIX=${VARNHOLD_WINEPREFIX:-$varnhold_cache/wine64-$(printf %s "$varnhold_root" | md5sum | cut -c1-10)}
 export WINEPREFIX=$VARNHOLD_WINEPREFIX
 varnhold_marker=.varnhold-prefix
@@ -369,10 +370,13 @@ varnhold_setup_own_prefix() {
 # nothing else. When it is not whole the run stops and leaves it as it is.
 varnhold_setup_named_prefix() {
   local keep="it was not made by this harness, so it is left as it is (leave VARNHOLD_WINEPREFIX unset, or name an empty or new folder, to have the run make one)"
+  # The checkout's own prefix, from before prefixes carried the marker.
+  [ -n "$varnhold_prefix_named" ] \
+    || keep="it carries no marker of this harness ($varnhold_marker), so it is left as it is (remove it to have the run make it anew)"
   [ -f "$WINEPREFIX/system.reg" ] || varnhold_die "$WINEPREFIX is not empty but holds no Wine prefix (no system.reg); $keep"
   timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 \
-    || varnhold_die "a Wine server of someone else's runs on $WINEPREFIX; end it (wineserver -k) and run again; $keep"
-  echo "== using the Wine prefix $WINEPREFIX (not made by this harness)"
+    || varnhold_die "a Wine server that this run did not start runs on $WINEPREFIX; end it (wineserver -k) and run again; $keep"
+  echo "== using the Wine prefix $WINEPREFIX (not made by this harness: it gets only the crash-dialog setting)"
   varnhold_start_server
   varnhold_crash_dialog_off || varnhold_die "the Wine prefix $WINEPREFIX is not usable: the crash dialog setting could not be written; $keep"
   local lacks

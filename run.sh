@@ -5,7 +5,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 
-deps=$(bash cmake/install-deps.sh | tee /dev/stderr | tail -n1)
+deps=$(bash cmake/install-deps.sh)
 deps=${deps%/}; deps=${deps%/*}
 source cmake/wine-env.sh
 source cmake/runs-32bit.sh
@@ -17,23 +17,22 @@ for arch in i686 x86_64; do
 done
 echo "Shipped program: $here/build/i686/App/Varnhold.exe"
 
-# The shipped 32-bit program where this machine runs 32-bit code, else the 64-bit build.
-exe="$here/build/x86_64/App/Varnhold.exe"
+# The shipped 32-bit program where this machine runs it, else the 64-bit build.
 if varnhold_runs_32bit_code && [ -x /usr/lib/wine/wine ]; then
-  exe="$here/build/i686/App/Varnhold.exe"
   export VARNHOLD_RUN_I686=1
 fi
+[ -n "${DISPLAY:-}" ] || varnhold_start_display
+varnhold_wine_setup
+exe="$here/build/x86_64/App/Varnhold.exe"
+[ -z "${VARNHOLD_RUN_I686:-}" ] || exe="$here/build/i686/App/Varnhold.exe"
 echo "Starting: $exe"
 
-if [ -n "${DISPLAY:-}" ]; then
-  varnhold_wine_setup
+if [ -z "$varnhold_xvfb_pid" ]; then
   rc=0
   "$varnhold_wine" "$exe" || rc=$?
   exit "$rc"
 fi
 
-varnhold_start_display
-varnhold_wine_setup
 varnhold_start_group "$varnhold_wine" "$exe"
 sleep "${VARNHOLD_SHOT_DELAY:-6}"
 shot="$here/build/screenshot.png"

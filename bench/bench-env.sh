@@ -5,14 +5,14 @@ varnhold_bench_start() {
   local target=$1 arch=${2:-x86_64} root deps
   root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   cd "$root"
-  deps=$(bash cmake/install-deps.sh | tail -n1)
+  deps=$(bash cmake/install-deps.sh)
   deps=${deps%/}; deps=${deps%/*}
   source cmake/wine-env.sh
   source cmake/runs-32bit.sh
   varnhold_run_begin
   if [ "$arch" = i686 ]; then
-    varnhold_runs_32bit_code && [ -x /usr/lib/wine/wine ] \
-      || varnhold_die "this machine's kernel does not run 32-bit programs, so the i686 build cannot run here"
+    varnhold_runs_32bit_code || varnhold_die "the i686 build cannot run here: $varnhold_no_32bit_reason"
+    [ -x /usr/lib/wine/wine ] || varnhold_die "the i686 build cannot run here: 32-bit Wine (/usr/lib/wine/wine) is not installed"
     export VARNHOLD_RUN_I686=1
   fi
   cmake -S . -B "build/$arch" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARNHOLD_DEPS_DIR="$deps" \
@@ -21,6 +21,7 @@ varnhold_bench_start() {
   varnhold_on_end() { varnhold_bench_cleanup_extra; }
   varnhold_start_display
   varnhold_wine_setup
+  [ -z "$varnhold_wine32_failure" ] || varnhold_die "the i686 build cannot run here: $varnhold_wine32_failure"
 }
 
 # Extra clean-up steps of the caller, run before Wine stops.
@@ -29,7 +30,5 @@ varnhold_bench_cleanup_extra() { :; }
 # Runs a program of the build in a process group of its own and returns its exit code.
 varnhold_bench_run() {
   varnhold_start_group "$varnhold_wine" "$@"
-  local rc=0
-  wait "$varnhold_last_group" || rc=$?
-  return $rc
+  varnhold_wait_group "$varnhold_last_group"
 }

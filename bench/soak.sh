@@ -18,8 +18,8 @@ source "$(dirname "$0")/bench-env.sh"
 config=
 varnhold_bench_cleanup_extra() { [ -z "$config" ] || rm -f "$config"; }
 varnhold_bench_start VarnholdSim
-appdata=$("$varnhold_wine" cmd /c echo %LOCALAPPDATA% 2>/dev/null | tr -d '\r')
-folder=$("$varnhold_wine" winepath -u "$appdata\\Varnhold" 2>/dev/null || true)
+appdata=$(varnhold_winecmd cmd /c echo %LOCALAPPDATA% | tr -d '\r')
+folder=$(varnhold_winecmd winepath -u "$appdata\\Varnhold" || true)
 if [ -n "$folder" ]; then
   mkdir -p "$folder"
   config="$folder/config.ini"

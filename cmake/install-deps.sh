@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need, from Debian's packages, and unpacks the
-# pugixml source package into a folder outside the checkout (printed as the last line).
+# pugixml source package into a folder outside the checkout. Its progress goes to standard error;
+# standard output carries only the result: the folder of the pugixml sources.
 # Safe to run again, and by two runs at once: it only installs what is missing, and a second run
-# waits for the first.
+# on the machine waits for the first.
 set -euo pipefail
+exec 3>&1 1>&2
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold
 deps_dir=${VARNHOLD_DEPS_DIR:-$cache/deps}
 source "$here/cmake/runs-32bit.sh"
 
+# procps: pgrep; util-linux: flock, setsid; coreutils: timeout, md5sum; file; imagemagick: import.
 packages=(
   cmake make ninja-build dpkg-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine64 xvfb xauth imagemagick fonts-wqy-microhei file
+  wine wine64 xvfb xauth imagemagick fonts-wqy-microhei file procps util-linux coreutils
   googletest libsimpleini-dev python3
 )
 # 32-bit Wine runs the shipped i686 build's tests, where the kernel runs 32-bit code at all.
@@ -23,9 +26,13 @@ if varnhold_runs_32bit_code; then want_wine32=1; fi
 sudo_cmd=()
 if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
 
-# One installer at a time on this machine; apt's own lock on the package lists does not wait.
-mkdir -p "$cache"
-exec 7>>"$cache/install.lock"
+# One installer at a time on this machine, whoever runs it; apt's own lock on the package lists
+# does not wait. The lock file is open to every user (flock needs only a read descriptor).
+lock_dir=/run/lock
+[ -d "$lock_dir" ] || lock_dir=/tmp
+lock=$lock_dir/varnhold-install.lock
+[ -e "$lock" ] || (umask 0; : >>"$lock") 2>/dev/null || true
+exec 7<"$lock" || { echo "error: cannot open the set-up's lock $lock" >&2; exit 1; }
 if ! flock -n 7; then
   echo "== another set-up is installing packages; waiting for it"
   flock -w 1800 7 || { echo "error: the other set-up did not finish" >&2; exit 1; }
@@ -37,22 +44,25 @@ missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
 if [ $want_wine32 = 1 ] && ! installed wine32:i386; then missing+=("wine32:i386"); fi
 
+mkdir -p "$deps_dir"
+# What a set-up killed while unpacking left behind (the lock is ours).
+rm -rf "$deps_dir"/.unpack.*
 need_src=0
 if ! ls "$deps_dir"/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then need_src=1; fi
 
-# apt-get update, waiting while anything else holds the package lists.
-apt_update() {
+# apt-get, again while anything else holds the package lists or the package archive.
+apt_get() {
   local i out
   for i in $(seq 1 90); do
-    if out=$("${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq 2>&1); then
-      [ -z "$out" ] || echo "$out"
+    if out=$("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1); then
+      grep -E '^(W|E):' <<<"$out" || true
       return 0
     fi
-    if ! grep -q 'Could not get lock' <<<"$out"; then echo "$out" >&2; return 1; fi
-    [ "$i" != 1 ] || echo "== the package lists are locked by another program; waiting"
+    if ! grep -qE 'Could not get lock|Unable to lock' <<<"$out"; then echo "$out"; return 1; fi
+    [ "$i" != 1 ] || echo "== the package lists or the package archive are locked by another program; waiting"
     sleep 10
   done
-  echo "error: the package lists stayed locked" >&2
+  echo "error: the package lists or the package archive stayed locked"
   return 1
 }
 
@@ -71,17 +81,27 @@ if [ ${#missing[@]} -gt 0 ] || [ $need_src = 1 ]; then
     fi
   fi
   echo "== apt-get update"
-  apt_update
+  apt_get update -qq
 fi
 
 if [ ${#missing[@]} -gt 0 ]; then
   echo "== installing: ${missing[*]}"
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 if [ $need_src = 1 ]; then
+  # Unpacked aside and moved into place whole: a set-up killed halfway leaves no folder that
+  # looks like the sources.
   echo "== fetching the pugixml source package"
-  mkdir -p "$deps_dir"
-  (cd "$deps_dir" && apt-get source -qq pugixml >/dev/null 2>&1 || apt-get source pugixml)
+  unpack=$(mktemp -d "$deps_dir/.unpack.XXXXXX")
+  (cd "$unpack" && { apt-get source -qq pugixml >/dev/null 2>&1 || apt-get source pugixml; })
+  src=$(ls -d "$unpack"/pugixml-*/src/pugixml.cpp | head -n1)
+  src=${src%/src/pugixml.cpp}
+  rm -rf "$deps_dir/${src##*/}"
+  mv "$src" "$deps_dir/"
+  rm -rf "$unpack"
 fi
-ls -d "$deps_dir"/pugixml-*/ | head -n1
+src=$(ls -d "$deps_dir"/pugixml-*/src/pugixml.cpp | head -n1)
+src=${src%src/pugixml.cpp}
+echo "== set-up done: every package is installed; the pugixml sources are in $src"
+echo "$src" >&3

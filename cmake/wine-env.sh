@@ -1,21 +1,29 @@
 # Sourced by run.sh, test.sh and the benchmark scripts: a run owns its Wine prefix, its Wine
 # server and its virtual display, and gives each back at its end.
 #
-#   varnhold_run_begin        lock the checkout against a second run (waits, with a message)
+#   varnhold_run_begin        lock the checkout against a second run (waits, with a message) and
+#                             end what an earlier run of the checkout that was killed left running
 #   varnhold_start_display    an Xvfb of the run's own, on a number it chooses itself
 #   varnhold_wine_setup       lock the prefix, make it whole, start the run's persistent server
 #   varnhold_keep_desktop     hold Wine's desktop for the run (a test build's keeper program)
 #   varnhold_start_group      start a command in a process group of its own (ended at exit)
+#   varnhold_wait_group       wait for such a group's command (the group is then no longer the run's)
 #   varnhold_check_server     fail unless the server is still the one the run started
-#   varnhold_run_end          end the groups, stop the server and the display (at exit)
+#   varnhold_run_end          end the groups, stop the server, every process of the prefix and the
+#                             display (at exit)
 #
 # The prefix is the checkout's own unless VARNHOLD_WINEPREFIX names one on purpose; an inherited
-# WINEPREFIX is ignored, so two checkouts never share a server by accident.
+# WINEPREFIX is ignored, so two checkouts never share a server by accident. A prefix the harness
+# made carries a marker file naming its checkout: only such a prefix is ever made anew or
+# removed (with its checkout gone). Any other prefix gets only the crash-dialog setting.
 varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+varnhold_cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-export VARNHOLD_WINEPREFIX=${VARNHOLD_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64-$(printf %s "$varnhold_root" | md5sum | cut -c1-10)}
+varnhold_prefix_named=${VARNHOLD_WINEPREFIX:+1}
+export VARNHOLD_WINEPREFIX=${VARNHOLD_WINEPREFIX:-$varnhold_cache/wine64-$(printf %s "$varnhold_root" | md5sum | cut -c1-10)}
 export WINEPREFIX=$VARNHOLD_WINEPREFIX
+varnhold_marker=.varnhold-prefix
 
 # The 64-bit loader and server by their own names: Debian's `wine` script prefers the 32-bit
 # loader whenever wine32 is installed, even where the kernel cannot run 32-bit code, and its
@@ -25,27 +33,68 @@ varnhold_wine=/usr/lib/wine/wine64
 varnhold_wineserver=/usr/lib/wine/wineserver64
 [ -x "$varnhold_wineserver" ] || varnhold_wineserver=$(command -v wineserver64 || command -v wineserver)
 export WINELOADER=$varnhold_wine
+# Wine's programs (its loaders and servers) live in these folders.
+varnhold_wine_dirs=("$(dirname "$(readlink -f "$varnhold_wine")")" "$(dirname "$(readlink -f "$varnhold_wineserver")")")
+
+# The bound of a Wine command the harness runs itself: far beyond what it takes on a busy machine.
+varnhold_wine_bound=600
+
+# What the run started, each with its start time, so that an earlier run killed before its end
+# can be cleaned up after by the next run of the checkout.
+varnhold_ledger=$varnhold_root/build/.run-processes
 
 varnhold_xvfb_pid=
+varnhold_xvfb_start=
+varnhold_server_started=
 varnhold_server_pid=
+varnhold_server_start=
+varnhold_prefix_held=
 varnhold_groups=()
+varnhold_group_starts=()
+# Set when 32-bit programs were to run but 32-bit Wine does not start: why.
+varnhold_wine32_failure=
 
 varnhold_die() {
   echo "error: $*" >&2
   exit 1
 }
 
+# A process's start time (clock ticks since boot), empty when there is no such process. With its
+# id it names the process for good: ids are reused.
+varnhold_start_time() { # pid
+  local stat
+  { read -r stat <"/proc/$1/stat"; } 2>/dev/null || return 0
+  stat=${stat##*) }
+  set -- $stat
+  echo "${20}"
+}
+
+# True while the process is the one that started at that time.
+varnhold_is_process() { # pid, start time
+  [ -n "$1" ] && [ -n "$2" ] && [ "$(varnhold_start_time "$1")" = "$2" ]
+}
+
+varnhold_note() { # kind, pid, start time
+  mkdir -p "${varnhold_ledger%/*}"
+  echo "$1 $2 $3" >>"$varnhold_ledger"
+}
+
 # Takes an exclusive lock on a file for the rest of the shell's life, on the given descriptor.
-# A second holder waits (saying so) up to VARNHOLD_LOCK_WAIT seconds, then the run fails.
+# A second holder waits (saying so) up to VARNHOLD_LOCK_WAIT seconds, then the run fails. A lock
+# file that its holder removed meanwhile (with the prefix it guarded) is opened anew.
 varnhold_lock() { # fd, file, what
-  local fd=$1 file=$2 what=$3
+  local fd=$1 file=$2 what=$3 waited=
   mkdir -p "$(dirname "$file")"
-  eval "exec $fd>>\"\$file\""
-  if ! flock -n "$fd"; then
-    echo "== $what is in use by another run; waiting for it to end (up to ${VARNHOLD_LOCK_WAIT:-3600} s)"
-    flock -w "${VARNHOLD_LOCK_WAIT:-3600}" "$fd" || varnhold_die "$what is still in use by another run; giving up"
-    echo "== $what is free again"
-  fi
+  while :; do
+    eval "exec $fd>>\"\$file\""
+    if ! flock -n "$fd"; then
+      [ -n "$waited" ] || echo "== $what is in use by another run; waiting for it to end (up to ${VARNHOLD_LOCK_WAIT:-3600} s)"
+      waited=1
+      flock -w "${VARNHOLD_LOCK_WAIT:-3600}" "$fd" || varnhold_die "$what is still in use by another run; giving up"
+    fi
+    [ "$(stat -L -c %d:%i "/proc/$BASHPID/fd/$fd" 2>/dev/null)" = "$(stat -c %d:%i "$file" 2>/dev/null)" ] && break
+  done
+  [ -z "$waited" ] || echo "== $what is free again"
 }
 
 varnhold_run_begin() {
@@ -54,6 +103,47 @@ varnhold_run_begin() {
   trap 'varnhold_run_end; exit 130' INT
   trap 'varnhold_run_end; exit 143' TERM
   trap 'varnhold_run_end' EXIT
+  varnhold_end_leftovers
+}
+
+# Ends a process group while its leader is still the process that started it; true when it did.
+varnhold_end_group() { # group id, start time of its leader
+  varnhold_is_process "$1" "$2" || return 1
+  kill -TERM -- "-$1" 2>/dev/null || return 0
+  local i
+  for i in $(seq 1 50); do
+    kill -0 -- "-$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL -- "-$1" 2>/dev/null || true
+}
+
+# Ends a process while it is still the one that started at that time; true when it did.
+varnhold_end_process() { # pid, start time, first signal
+  varnhold_is_process "$1" "$2" || return 1
+  kill "-${3:-TERM}" "$1" 2>/dev/null || return 0
+  local i
+  for i in $(seq 1 50); do
+    varnhold_is_process "$1" "$2" || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null || true
+}
+
+# An earlier run of this checkout that was killed outright (no trap ran) left its groups, its
+# display and its server running; they are ended (the groups first) before this run builds
+# anything.
+varnhold_end_leftovers() {
+  [ -f "$varnhold_ledger" ] || return 0
+  local kind pid start
+  while read -r kind pid start; do
+    case $kind in
+      group) varnhold_end_group "$pid" "$start" ;;
+      server) varnhold_end_process "$pid" "$start" INT ;;
+      *) varnhold_end_process "$pid" "$start" ;;
+    esac && echo "== ended the $kind ($pid) that an earlier run of this checkout left running"
+  done < <(grep '^group ' "$varnhold_ledger"; grep -v '^group ' "$varnhold_ledger")
+  rm -f "$varnhold_ledger"
 }
 
 # Starts "$@" in a new process group (its pid is the group's id) and remembers the group, so
@@ -62,20 +152,31 @@ varnhold_run_begin() {
 varnhold_start_group() {
   setsid "$@" 8>&- 9>&- &
   varnhold_last_group=$!
+  local start
+  start=$(varnhold_start_time "$varnhold_last_group")
   varnhold_groups+=("$varnhold_last_group")
+  varnhold_group_starts+=("$start")
+  varnhold_note group "$varnhold_last_group" "$start"
+}
+
+# Waits for a group's command and forgets the group: once its command is waited for, its id
+# may go to another process.
+varnhold_wait_group() { # group id
+  local rc=0 i
+  wait "$1" || rc=$?
+  for i in "${!varnhold_groups[@]}"; do
+    [ "${varnhold_groups[$i]}" != "$1" ] || unset 'varnhold_groups[i]' 'varnhold_group_starts[i]'
+  done
+  return $rc
 }
 
 varnhold_end_groups() {
-  local g
-  for g in "${varnhold_groups[@]}"; do
-    kill -TERM -- "-$g" 2>/dev/null || true
-  done
-  for g in "${varnhold_groups[@]}"; do
-    local i
-    for i in $(seq 1 50); do kill -0 -- "-$g" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL -- "-$g" 2>/dev/null || true
+  local i
+  for i in "${!varnhold_groups[@]}"; do
+    varnhold_end_group "${varnhold_groups[$i]}" "${varnhold_group_starts[$i]}" || true
   done
   varnhold_groups=()
+  varnhold_group_starts=()
 }
 
 varnhold_start_display() {
@@ -84,28 +185,30 @@ varnhold_start_display() {
   # Xvfb picks a free display number itself and writes it once it accepts connections.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$out" >/dev/null 2>&1 8>&- 9>&- &
   varnhold_xvfb_pid=$!
+  varnhold_xvfb_start=$(varnhold_start_time "$varnhold_xvfb_pid")
+  varnhold_note xvfb "$varnhold_xvfb_pid" "$varnhold_xvfb_start"
   local i n=
   for i in $(seq 1 300); do
     n=$(head -n1 "$out" 2>/dev/null | tr -dc 0-9)
     [ -n "$n" ] && break
-    kill -0 "$varnhold_xvfb_pid" 2>/dev/null || break
+    varnhold_is_process "$varnhold_xvfb_pid" "$varnhold_xvfb_start" || break
     sleep 0.1
   done
   rm -f "$out"
-  if [ -z "$n" ] || ! kill -0 "$varnhold_xvfb_pid" 2>/dev/null; then
-    varnhold_xvfb_pid=
+  if [ -z "$n" ] || ! varnhold_is_process "$varnhold_xvfb_pid" "$varnhold_xvfb_start"; then
+    varnhold_stop_display
     varnhold_die "no virtual display could be started (Xvfb)"
   fi
   export DISPLAY=:$n
   echo "== virtual display $DISPLAY (Xvfb $varnhold_xvfb_pid)"
 }
 
+# Stops the run's Xvfb, while it is still the process the run started.
 varnhold_stop_display() {
-  if [ -n "$varnhold_xvfb_pid" ]; then
-    kill "$varnhold_xvfb_pid" 2>/dev/null || true
-    wait "$varnhold_xvfb_pid" 2>/dev/null || true
-    varnhold_xvfb_pid=
-  fi
+  [ -n "$varnhold_xvfb_pid" ] || return 0
+  varnhold_end_process "$varnhold_xvfb_pid" "$varnhold_xvfb_start" || true
+  wait "$varnhold_xvfb_pid" 2>/dev/null || true
+  varnhold_xvfb_pid=
 }
 
 # The process id of the server that serves the prefix now, if any. Wine keeps the server's folder
@@ -120,92 +223,220 @@ varnhold_server_pid_now() {
   return 0
 }
 
+# Wine's processes (programs and servers) that run on the prefix: Wine hands the prefix down to
+# every program it starts.
+varnhold_prefix_pids() {
+  local exe pid dirs=() d
+  for d in "${varnhold_wine_dirs[@]}"; do dirs+=(-lname "$d/*" -o); done
+  for exe in $(find /proc/[0-9]*/exe -maxdepth 0 \( "${dirs[@]:0:${#dirs[@]}-1}" \) 2>/dev/null); do
+    pid=${exe#/proc/}; pid=${pid%/exe}
+    grep -qzxF "WINEPREFIX=$WINEPREFIX" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+  done
+  return 0
+}
+
+# Ends every Wine process still on the prefix (only while the prefix lock is the run's).
+varnhold_end_prefix_processes() {
+  local pids pid i
+  pids=$(varnhold_prefix_pids)
+  [ -n "$pids" ] || return 0
+  echo "== ending the Wine processes left on $WINEPREFIX:" $pids
+  kill -TERM $pids 2>/dev/null || true
+  for i in $(seq 1 50); do
+    [ -n "$(varnhold_prefix_pids)" ] || return 0
+    sleep 0.1
+  done
+  pids=$(varnhold_prefix_pids)
+  [ -z "$pids" ] || kill -KILL $pids 2>/dev/null || true
+}
+
 # Waits until no server serves the prefix; one still there after the bound is left over from a
-# run that ended without stopping it (the prefix lock is ours), and is stopped.
-varnhold_wait_server_gone() {
-  timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 && return 0
-  echo "== stopping a Wine server left over on $WINEPREFIX"
-  "$varnhold_wineserver" -k >/dev/null 2>&1 || true
-  timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 || varnhold_die "the Wine server on $WINEPREFIX does not end"
+# run that ended without stopping it (the prefix lock is ours), and is stopped, with every
+# program that was left on it.
+varnhold_clear_prefix() {
+  if ! timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1; then
+    echo "== stopping a Wine server left over on $WINEPREFIX"
+    timeout 30 "$varnhold_wineserver" -k >/dev/null 2>&1 || true
+    timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 || varnhold_die "the Wine server on $WINEPREFIX does not end"
+  fi
+  varnhold_end_prefix_processes
 }
 
-# Runs a Windows program of the prefix, quietly. The first one after the server starts also
-# starts Wine's system processes, which live as long as the server: they get no output of the
-# run's (a test whose output they held would never be seen to end) and none of its locks.
+# Runs a Windows program of the prefix, quietly and within a bound. The first one after the
+# server starts also starts Wine's system processes, which live as long as the server: they get
+# no output of the run's (a test whose output they held would never be seen to end) and none of
+# its locks.
 varnhold_winecmd() {
-  "$varnhold_wine" "$@" </dev/null 2>/dev/null 8>&- 9>&-
+  timeout --foreground -k 10 "$varnhold_wine_bound" "$varnhold_wine" "$@" </dev/null 2>/dev/null 8>&- 9>&-
 }
 
-# A prefix is whole when wine.inf's registry data is in it (the image codecs GDI+ decodes and
-# encodes with), the crash dialog is off, and, where 32-bit programs are to run, one starts.
+# Prints what the prefix lacks and fails, unless wine.inf's registry data is in it (the image
+# codecs GDI+ decodes and encodes with) and the crash dialog is off.
 varnhold_prefix_whole() {
   local classes='HKLM\Software\Classes\CLSID'
   local decoders='{7ED96837-96F0-4812-B211-F13C24117ED3}' encoders='{AC757296-3522-4E11-9862-C17BE5A1767E}'
   local png_decoder='{389EA17B-5078-4CDE-B6EF-25C15175C751}' png_encoder='{27949969-876A-41D7-9447-568F6A35A4DC}'
-  varnhold_winecmd reg query "$classes\\$decoders\\Instance\\$png_decoder" >/dev/null || { echo "   the PNG decoder is not registered"; return 1; }
-  varnhold_winecmd reg query "$classes\\$encoders\\Instance\\$png_encoder" >/dev/null || { echo "   the PNG encoder is not registered"; return 1; }
-  varnhold_winecmd reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog | grep -q '0x0' || { echo "   the crash dialog is not turned off"; return 1; }
-  if [ -n "${VARNHOLD_RUN_I686:-}" ]; then
-    varnhold_winecmd 'C:\windows\syswow64\reg.exe' query 'HKCU\Software\Wine\WineDbg' >/dev/null || { echo "   no 32-bit program starts"; return 1; }
+  varnhold_winecmd reg query "$classes\\$decoders\\Instance\\$png_decoder" >/dev/null || { echo "the PNG decoder is not registered"; return 1; }
+  varnhold_winecmd reg query "$classes\\$encoders\\Instance\\$png_encoder" >/dev/null || { echo "the PNG encoder is not registered"; return 1; }
+  varnhold_winecmd reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog | grep -q '0x0' || { echo "the crash dialog is not turned off"; return 1; }
+}
+
+# Where 32-bit programs are to run: prints why one does not start, and fails.
+varnhold_wine32_starts() {
+  [ -n "${VARNHOLD_RUN_I686:-}" ] || return 0
+  local err rc=0
+  err=$(mktemp)
+  # Its errors go to a file: a pipe that Wine's processes held would never close.
+  timeout --foreground -k 10 "$varnhold_wine_bound" "$varnhold_wine" 'C:\windows\syswow64\reg.exe' query 'HKCU\Software\Wine\WineDbg' \
+    </dev/null >/dev/null 2>"$err" 8>&- 9>&- || rc=$?
+  if [ "$rc" != 0 ]; then
+    echo "32-bit Wine does not start here (exit code $rc$(head -c 300 "$err" | tr -s '\n\r' '  ' | sed 's/ *$//; s/^./: &/'))"
   fi
-  return 0
+  rm -f "$err"
+  return $rc
+}
+
+# The crash dialog off: a crashing program prints its backtrace and ends, instead of waiting on
+# Wine's crash dialog until someone closes it (a crashed test would look like a hang).
+varnhold_crash_dialog_off() {
+  varnhold_winecmd reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
 }
 
 varnhold_boot_prefix() {
   echo "== setting up the Wine prefix $WINEPREFIX"
+  mkdir -p "$WINEPREFIX" && echo "$varnhold_root" >"$WINEPREFIX/$varnhold_marker" \
+    || { echo "   the prefix's folder could not be made"; return 1; }
   varnhold_winecmd wineboot -u >/dev/null || { echo "   wineboot failed"; return 1; }
-  # A crashing program prints its backtrace and ends, instead of waiting on Wine's crash dialog
-  # until someone closes it (a crashed test would look like a hang).
-  varnhold_winecmd reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null \
-    || { echo "   the crash dialog setting could not be written"; return 1; }
+  varnhold_crash_dialog_off || { echo "   the crash dialog setting could not be written"; return 1; }
   # The registry is written to disk when the server that did the set-up ends.
   timeout 120 "$varnhold_wineserver" -w >/dev/null 2>&1 || { echo "   the set-up's Wine server does not end"; return 1; }
 }
 
-varnhold_start_server() {
-  "$varnhold_wineserver" -p 8>&- 9>&- >/dev/null 2>&1 || varnhold_die "the Wine server for $WINEPREFIX could not be started"
-  varnhold_server_pid=$(varnhold_server_pid_now)
-  [ -n "$varnhold_server_pid" ] || varnhold_die "the Wine server for $WINEPREFIX started but cannot be found"
+# Removes a prefix the harness made, once nothing runs on it.
+varnhold_remove_prefix() {
+  [ -f "$WINEPREFIX/$varnhold_marker" ] || varnhold_die "$WINEPREFIX was not made by this harness; it is not removed"
+  varnhold_stop_server
+  varnhold_clear_prefix
+  rm -rf "$WINEPREFIX"
 }
 
+varnhold_start_server() {
+  varnhold_server_started=1
+  timeout 60 "$varnhold_wineserver" -p 8>&- 9>&- >/dev/null 2>&1 || varnhold_die "the Wine server for $WINEPREFIX could not be started"
+  varnhold_server_pid=$(varnhold_server_pid_now)
+  [ -n "$varnhold_server_pid" ] || varnhold_die "the Wine server for $WINEPREFIX started but cannot be found"
+  varnhold_server_start=$(varnhold_start_time "$varnhold_server_pid")
+  varnhold_note server "$varnhold_server_pid" "$varnhold_server_start"
+}
+
+# Stops the server the run started, found or not.
 varnhold_stop_server() {
-  [ -n "$varnhold_server_pid" ] || return 0
-  "$varnhold_wineserver" -k >/dev/null 2>&1 || true
-  timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 || kill -KILL "$varnhold_server_pid" 2>/dev/null || true
+  [ -n "$varnhold_server_started" ] || return 0
+  timeout 30 "$varnhold_wineserver" -k >/dev/null 2>&1 || true
+  timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 \
+    || varnhold_end_process "$varnhold_server_pid" "$varnhold_server_start" KILL || true
+  varnhold_server_started=
   varnhold_server_pid=
 }
 
-varnhold_wine_setup() {
-  varnhold_lock 9 "$WINEPREFIX.lock" "the Wine prefix $WINEPREFIX"
-  mkdir -p "$(dirname "$WINEPREFIX")"
-  varnhold_wait_server_gone
-  local attempt
+# The prefix of the checkout, or one named on purpose that the harness made (or that is empty
+# or not there yet, so that the harness makes it), is made whole, anew if need be.
+varnhold_setup_own_prefix() {
+  varnhold_clear_prefix
+  local attempt booted=0 lacks
   for attempt in 1 2 3; do
     if [ "$attempt" -gt 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
-      if [ "$attempt" -gt 1 ]; then
-        echo "== the Wine prefix is not whole; making it anew"
-        varnhold_stop_server
-        rm -rf "$WINEPREFIX"
+      if [ -e "$WINEPREFIX/$varnhold_marker" ]; then
+        echo "== making the Wine prefix anew"
+        varnhold_remove_prefix
       fi
+      booted=1
       varnhold_boot_prefix || continue
     fi
     varnhold_start_server
-    varnhold_prefix_whole && break
-    [ "$attempt" -lt 3 ] || varnhold_die "the Wine prefix $WINEPREFIX is still not whole after setting it up anew"
+    if lacks=$(varnhold_prefix_whole); then
+      varnhold_wine32_failure=$(varnhold_wine32_starts) && return 0
+      # A prefix made before 32-bit Wine was installed lacks its 32-bit part.
+      [ $booted = 0 ] || return 0
+      lacks=$varnhold_wine32_failure
+      varnhold_wine32_failure=
+    fi
+    echo "   $lacks"
   done
-  [ -n "$varnhold_server_pid" ] || varnhold_die "the Wine prefix $WINEPREFIX could not be set up"
+  varnhold_die "the Wine prefix $WINEPREFIX is still not whole after setting it up anew"
+}
+
+# A prefix named on purpose that the harness did not make: it gets the crash-dialog setting and
+# nothing else. When it is not whole the run stops and leaves it as it is.
+varnhold_setup_named_prefix() {
+  local keep="it was not made by this harness, so it is left as it is (leave VARNHOLD_WINEPREFIX unset, or name an empty or new folder, to have the run make one)"
+  # The checkout's own prefix, from before prefixes carried the marker.
+  [ -n "$varnhold_prefix_named" ] \
+    || keep="it carries no marker of this harness ($varnhold_marker), so it is left as it is (remove it to have the run make it anew)"
+  [ -f "$WINEPREFIX/system.reg" ] || varnhold_die "$WINEPREFIX is not empty but holds no Wine prefix (no system.reg); $keep"
+  timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 \
+    || varnhold_die "a Wine server that this run did not start runs on $WINEPREFIX; end it (wineserver -k) and run again; $keep"
+  echo "== using the Wine prefix $WINEPREFIX (not made by this harness: it gets only the crash-dialog setting)"
+  varnhold_start_server
+  varnhold_crash_dialog_off || varnhold_die "the Wine prefix $WINEPREFIX is not usable: the crash dialog setting could not be written; $keep"
+  local lacks
+  lacks=$(varnhold_prefix_whole) || varnhold_die "the Wine prefix $WINEPREFIX is not whole: $lacks; $keep"
+  varnhold_wine32_failure=$(varnhold_wine32_starts) || true
+}
+
+# Prefixes the harness made under the cache folder whose checkout is gone and that no run holds
+# are removed, with anything left running on them.
+varnhold_remove_gone_prefixes() {
+  local marker prefix checkout
+  for marker in "$varnhold_cache"/wine64-*/"$varnhold_marker"; do
+    prefix=${marker%/*}
+    [ -f "$marker" ] && [ "$prefix" != "$WINEPREFIX" ] || continue
+    checkout=$(head -n1 "$marker" 2>/dev/null) || continue
+    case $checkout in /?*) ;; *) continue ;; esac
+    [ ! -e "$checkout" ] || continue
+    (
+      exec 7>>"$prefix.lock"
+      flock -n 7 || exit 0
+      [ -f "$marker" ] || exit 0
+      WINEPREFIX=$prefix
+      echo "== removing the Wine prefix $prefix: its checkout $checkout is gone"
+      varnhold_clear_prefix && rm -rf "$prefix" && rm -f "$prefix.lock"
+    ) 8>&- 9>&- || echo "== the Wine prefix $prefix could not be removed"
+  done
+}
+
+varnhold_wine_setup() {
+  varnhold_remove_gone_prefixes
+  varnhold_lock 9 "$WINEPREFIX.lock" "the Wine prefix $WINEPREFIX"
+  varnhold_prefix_held=1
+  if [ -f "$WINEPREFIX/$varnhold_marker" ] || [ ! -e "$WINEPREFIX" ] \
+     || { [ -d "$WINEPREFIX" ] && [ -z "$(ls -A "$WINEPREFIX")" ]; }; then
+    varnhold_setup_own_prefix
+  else
+    varnhold_setup_named_prefix
+  fi
+  if [ -n "$varnhold_wine32_failure" ]; then
+    echo "== $varnhold_wine32_failure"
+    unset VARNHOLD_RUN_I686
+  fi
   echo "== Wine server $varnhold_server_pid on $WINEPREFIX"
 }
 
 # Starts the run's desktop keeper (a test build's DesktopKeeper.exe): Wine's desktop program then
 # starts from it, with no output of the run's, and stays until the run ends.
 varnhold_keep_desktop() { # keeper exe
-  local ready
+  local ready keeper rc=0
   ready=$(mktemp -u "${TMPDIR:-/tmp}/varnhold-desktop.XXXXXX")
   "$varnhold_wine" "$1" "Z:${ready//\//\\}" </dev/null >/dev/null 2>&1 8>&- 9>&- &
+  keeper=$!
   local i
   for i in $(seq 1 600); do
     [ -e "$ready" ] && { rm -f "$ready"; return 0; }
+    if ! kill -0 "$keeper" 2>/dev/null; then
+      wait "$keeper" || rc=$?
+      [ -e "$ready" ] && { rm -f "$ready"; return 0; }
+      varnhold_die "Wine's desktop did not start: its keeper ended at once (exit code $rc; $1)"
+    fi
     sleep 0.1
   done
   varnhold_die "Wine's desktop did not start ($1)"
@@ -225,11 +456,17 @@ varnhold_check_server() {
 
 # What a caller has to undo before the server and the display stop.
 varnhold_on_end() { :; }
+# What a caller prints once everything the run started has stopped: the run's last lines.
+varnhold_after_end() { :; }
 
 varnhold_run_end() {
   trap - INT TERM EXIT
   varnhold_on_end
   varnhold_end_groups
   varnhold_stop_server
+  # Whatever the result, no process of the prefix outlives the run.
+  [ -z "$varnhold_prefix_held" ] || varnhold_end_prefix_processes
   varnhold_stop_display
+  rm -f "$varnhold_ledger"
+  varnhold_after_end
 }

@@ -115,7 +115,12 @@ BOOL CProtocol::OnConnectDevice()
             return FALSE;
         }
         m_bRecvRunning = TRUE;
-        recvThread->SetProtocol(shared_from_this());
+        if (!recvThread->SetProtocol(shared_from_this())) {
+            DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocolDev::OnConnectDevice the receive thread could not take the device");
+            m_bRecvRunning = FALSE;
+            m_hidDevice.CloseDevice();
+            return FALSE;
+        }
         m_bConnected = TRUE;
         return TRUE;
     } catch (const std::exception& e) {

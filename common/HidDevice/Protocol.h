@@ -38,7 +38,8 @@ public:
     virtual int DoCommand(int arg1, int arg2, int arg3) = 0;
     virtual int DoQuery(int arg);
     // Opens the device at the path given to Init and attaches this object to the owner's receive
-    // thread; TRUE with m_bConnected set. The object must be held by a std::shared_ptr.
+    // thread; TRUE with m_bConnected set. FALSE, the device closed again, when it does not open or
+    // the receive thread cannot take it. The object must be held by a std::shared_ptr.
     virtual BOOL OnConnectDevice();
     // Ends the receive loop (waiting up to kRecvEndWaitMs), clears the flags, closes the device.
     virtual void OnDisconnectDevice();

@@ -115,6 +115,15 @@ void CDeviceManager::DisconnectDevice()
     if (GetProtocol()) TearDownLocked();
 }
 
+void CDeviceManager::DropConnection(const CProtocol* protocol)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csConnect);
+    std::shared_ptr<CProtocol> connected = GetProtocol();
+    if (!connected || connected.get() != protocol) return; // taken down already, or replaced
+    DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "The device can no longer be written: the link goes down");
+    TearDownLocked();
+}
+
 void CDeviceManager::TearDownLocked()
 {
     std::shared_ptr<CProtocol> protocol;

@@ -59,6 +59,11 @@ public:
     // Unless a device is connected: enumerates and connects the first interface found. One step.
     EConnectFirstResult ConnectFirstIfNone();
     void DisconnectDevice();
+    // Takes the link down as DisconnectDevice does when protocol is still the connected object:
+    // its device can no longer be written (a write the driver never ended), so it is to be opened
+    // anew, at its next arrival or by the next connection. Called by the protocol object, on the
+    // thread that sent.
+    void DropConnection(const CProtocol* protocol);
     BOOL IsDeviceConnected() const;
     // The path of the connected device; empty while none is connected.
     std::wstring GetConnectedDevicePath() const;

@@ -216,7 +216,9 @@ void CProtocol::ClearWaitReply()
 
 BOOL CProtocol::Write(const BYTE* data, int length)
 {
-    return m_hidDevice.Write(data, length);
+    if (m_hidDevice.Write(data, length)) return TRUE;
+    if (m_hidDevice.IsWriteAbandoned() && m_pOwner) m_pOwner->DropConnection(this);
+    return FALSE;
 }
 
 BOOL CProtocol::AcquireBusy()

@@ -49,6 +49,8 @@ public:
     BOOL Init(WORD vid, WORD pid, int unused1, int unused2, const wchar_t* path);
     // TRUE when the reply frame's wLength lies in 7..66 (its check field is not compared).
     virtual BOOL CheckReply(const BYTE* reply);
+    // Writes one report. A write that the driver never ended leaves the device unwritable until it
+    // is opened anew: the owner then takes the link down (CDeviceManager::DropConnection).
     virtual BOOL Write(const BYTE* data, int length);
     // Hands one received report (its 64 data bytes) to the waiting sender, if any; else drops it.
     virtual void ProcessRecvData(const BYTE* report);
@@ -85,7 +87,9 @@ public:
     // other length it logs the length error and returns 0.
     static WORD GetCRCPackData(const BYTE* frame, size_t bufferSize = PACK_REPORT_SIZE);
 
-    CDeviceManager* m_pOwner; // the manager that created the object; reaches its receive thread
+    // The manager that created the object: reaches its receive thread, and takes the link down
+    // after an abandoned write. It outlives the object's senders.
+    CDeviceManager* m_pOwner;
     std::atomic<BOOL> m_bConnected;
 
 protected:

@@ -91,6 +91,11 @@ BOOL CDeviceManager::ConnectDevice(const wchar_t* path)
         DIAG_LOGT(LOG_LEVEL_DEBUG, "ERROR - CDeviceManager::ConnectDevice Init false\n");
     } else if (!protocol->OnConnectDevice()) {
         DIAG_LOGT(LOG_LEVEL_DEBUG, "ERROR - OnConnectDevice failed.\n");
+        if (m_pRecvThread && !m_pRecvThread->CanServe()) {
+            // Stuck in an earlier loop, or not restarted: the next attach gets a thread of its own.
+            m_pRecvThread.reset();
+            StartRecvThread();
+        }
     } else {
         {
             std::lock_guard<std::mutex> guard(m_csProtocol);
@@ -108,6 +113,15 @@ void CDeviceManager::DisconnectDevice()
 {
     std::lock_guard<std::recursive_mutex> guard(m_csConnect);
     if (GetProtocol()) TearDownLocked();
+}
+
+void CDeviceManager::DropConnection(const CProtocol* protocol)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_csConnect);
+    std::shared_ptr<CProtocol> connected = GetProtocol();
+    if (!connected || connected.get() != protocol) return; // taken down already, or replaced
+    DIAG_LOGT(SOUI::LOG_LEVEL_ERROR, "The device can no longer be written: the link goes down");
+    TearDownLocked();
 }
 
 void CDeviceManager::TearDownLocked()
@@ -158,7 +172,7 @@ BOOL CDeviceManager::StartRecvThread()
 {
     std::lock_guard<std::recursive_mutex> guard(m_csConnect);
     if (m_pRecvThread) return 0;
-    m_pRecvThread = std::make_unique<CHidRecvThread>();
+    m_pRecvThread = std::make_shared<CHidRecvThread>();
     if (m_pRecvThread->Start()) return 1;
     m_pRecvThread.reset();
     return 0;
@@ -169,10 +183,8 @@ void CDeviceManager::StopRecvThread()
     RegisterHidNotification(nullptr);
     std::lock_guard<std::recursive_mutex> guard(m_csConnect);
     if (m_pRecvThread) {
-        if (m_pRecvThread->Stop())
-            m_pRecvThread.reset();
-        else
-            static_cast<void>(m_pRecvThread.release()); // deliberately never freed: its thread still runs in it
+        m_pRecvThread->Stop(); // a thread that has not ended keeps the object until it does
+        m_pRecvThread.reset();
     }
 }
 

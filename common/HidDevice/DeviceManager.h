@@ -51,13 +51,19 @@ public:
     int GetDeviceCount() const;
     std::wstring GetDevicePath(int index) const; // empty outside 0..count-1
     // Takes any connection down, then connects the device at the path. TRUE when it is open,
-    // attached and m_bConnected set.
+    // attached and m_bConnected set. A receive thread that can serve no more (an earlier loop did
+    // not end when the attach restarted it) is let go and a new one started for the next attach.
     BOOL ConnectDevice(const wchar_t* path);
     // Connects the path at that position of the last enumeration; FALSE for a position outside it.
     BOOL ConnectDevice(int nIndex);
     // Unless a device is connected: enumerates and connects the first interface found. One step.
     EConnectFirstResult ConnectFirstIfNone();
     void DisconnectDevice();
+    // Takes the link down as DisconnectDevice does when protocol is still the connected object:
+    // its device can no longer be written (a write the driver never ended), so it is to be opened
+    // anew, at its next arrival or by the next connection. Called by the protocol object, on the
+    // thread that sent.
+    void DropConnection(const CProtocol* protocol);
     BOOL IsDeviceConnected() const;
     // The path of the connected device; empty while none is connected.
     std::wstring GetConnectedDevicePath() const;
@@ -67,7 +73,7 @@ public:
 
     BOOL StartRecvThread(); // 1 when a thread was started now
     // Also withdraws the HID notification registration. A receive thread that does not end within
-    // its bounds is left running in its object, which is then never freed.
+    // its bounds is let go: it keeps its object until it ends.
     void StopRecvThread();
     CHidRecvThread* GetRecvThread() const; // for the protocol object's attach
     BOOL RegisterDeviceNotify(HWND hWnd);
@@ -115,6 +121,6 @@ private:
     wchar_t m_szDevicePaths[CHidBase::kMaxPaths][CHidBase::kPathChars];
     wchar_t m_szConnectedPath[CHidBase::kPathChars];
     std::shared_ptr<CProtocol> m_pProtocol;
-    std::unique_ptr<CHidRecvThread> m_pRecvThread;
+    std::shared_ptr<CHidRecvThread> m_pRecvThread;
     IDeviceConnectionListener* m_pListener;
 };

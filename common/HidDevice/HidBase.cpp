@@ -191,6 +191,12 @@ BOOL CHidBase::Write(const BYTE* data, int length)
     return TRUE;
 }
 
+bool CHidBase::IsWriteAbandoned() const
+{
+    std::lock_guard<std::mutex> lock(m_csWrite);
+    return !m_write;
+}
+
 BOOL CHidBase::Read(BYTE** ppData)
 {
     std::lock_guard<std::mutex> lock(m_csRead);

@@ -40,6 +40,9 @@ public:
     // Waits at most kWriteTimeoutMs for the write to complete; FALSE when refused, failed or timed out
     // (and, once a timed-out write has been abandoned, for every write until the next OpenDevice).
     BOOL Write(const BYTE* data, int length);
+    // A timed-out write has been abandoned since the last OpenDevice: no write goes out until the
+    // device is opened anew.
+    bool IsWriteAbandoned() const;
     // Reads one input report. TRUE when a report came, *ppData (when given) then pointing at its byte 1
     // inside the object's buffer (valid until the next Read); TRUE with a zero-filled report when
     // CancelRead released it; FALSE when the device is not open, the read failed (device gone), or
@@ -92,7 +95,7 @@ private:
     HANDLE m_hCancelEvent; // manual reset; set by CancelRead and CloseDevice
     std::atomic<bool> m_bCancelled; // set with the cancel event: Read tests it without a system call
     std::mutex m_csRead;   // held by Read; CloseDevice takes it after releasing the read
-    std::mutex m_csWrite;  // held by Write; CloseDevice takes it after cancelling the write
+    mutable std::mutex m_csWrite; // held by Write; CloseDevice takes it after cancelling the write
 };
 
 // Registers the window for arrival and removal of HID interfaces, withdrawing the process's previous

@@ -13,7 +13,7 @@ CHidRecvThread::CHidRecvThread()
 
 CHidRecvThread::~CHidRecvThread()
 {
-    if (!Stop()) return; // the thread still waits on the events
+    // No thread runs in the object any more (see CThreadObject).
     if (m_hWorkEvent) CloseHandle(m_hWorkEvent);
     if (m_hIdleEvent) CloseHandle(m_hIdleEvent);
 }
@@ -47,14 +47,20 @@ BOOL CHidRecvThread::Stop()
     return FALSE;
 }
 
-void CHidRecvThread::SetProtocol(const std::shared_ptr<CProtocol>& protocol)
+BOOL CHidRecvThread::CanServe() const
 {
-    if (!protocol) return;
+    return IsRunning() && m_bRun;
+}
+
+BOOL CHidRecvThread::SetProtocol(const std::shared_ptr<CProtocol>& protocol)
+{
+    if (!protocol) return FALSE;
     if (WaitForSingleObject(m_hIdleEvent, kIdleWaitMs) != WAIT_OBJECT_0) {
-        // An earlier loop still runs (or the thread is gone): start over with a new thread.
-        Stop();
+        // An earlier loop still runs (or the thread is gone): start over with a new thread. A
+        // loop that cannot be ended keeps the thread, and nothing would ever read for the object.
+        if (!Stop()) return FALSE;
         Sleep(400);
-        Start();
+        if (!Start()) return FALSE;
         Sleep(400);
     }
     {
@@ -63,6 +69,7 @@ void CHidRecvThread::SetProtocol(const std::shared_ptr<CProtocol>& protocol)
     }
     SetEvent(m_hWorkEvent);
     Sleep(kAttachPauseMs);
+    return TRUE;
 }
 
 unsigned CHidRecvThread::Run()

@@ -1,7 +1,8 @@
 #pragma once
 // What the device manager tells the application about the link. Both calls run on the thread that
-// connects or disconnects (the UI thread, or the upgrade thread during its reconnection), while the
-// manager holds its connection lock: a listener may read the manager (GetProtocol,
+// connects or disconnects (the UI thread, or the upgrade thread during its reconnection; for a
+// dropped connection, the thread whose send found the device unwritable), while the manager holds
+// its connection lock: a listener may read the manager (GetProtocol,
 // IsDeviceConnected, SetConnected) and send, but must not connect, disconnect or enumerate from
 // inside a call, nor wait for a thread that does.
 //
@@ -14,7 +15,8 @@
 //                       - ConnectDevice while a device is connected: first, for the old connection;
 //                       - ConnectDevice that fails: for the new object. A failed ConnectDevice that
 //                         replaced a connection therefore calls it twice; a successful one calls
-//                         OnDisconnectDevice, then OnConnectDevice.
+//                         OnDisconnectDevice, then OnConnectDevice;
+//                       - DropConnection for the connected object (a write the driver never ended).
 //   Neither is called by a refused ConnectDevice(index), by ConnectFirstIfNone when a device is
 //   connected already or none was found, nor by the manager's destruction.
 struct IDeviceConnectionListener

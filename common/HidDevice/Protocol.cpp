@@ -115,7 +115,12 @@ BOOL CProtocol::OnConnectDevice()
             return FALSE;
         }
         m_bRecvRunning = TRUE;
-        recvThread->SetProtocol(shared_from_this());
+        if (!recvThread->SetProtocol(shared_from_this())) {
+            DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocolDev::OnConnectDevice the receive thread could not take the device");
+            m_bRecvRunning = FALSE;
+            m_hidDevice.CloseDevice();
+            return FALSE;
+        }
         m_bConnected = TRUE;
         return TRUE;
     } catch (const std::exception& e) {
@@ -211,7 +216,9 @@ void CProtocol::ClearWaitReply()
 
 BOOL CProtocol::Write(const BYTE* data, int length)
 {
-    return m_hidDevice.Write(data, length);
+    if (m_hidDevice.Write(data, length)) return TRUE;
+    if (m_hidDevice.IsWriteAbandoned() && m_pOwner) m_pOwner->DropConnection(this);
+    return FALSE;
 }
 
 BOOL CProtocol::AcquireBusy()

@@ -38,7 +38,8 @@ public:
     virtual int DoCommand(int arg1, int arg2, int arg3) = 0;
     virtual int DoQuery(int arg);
     // Opens the device at the path given to Init and attaches this object to the owner's receive
-    // thread; TRUE with m_bConnected set. The object must be held by a std::shared_ptr.
+    // thread; TRUE with m_bConnected set. FALSE, the device closed again, when it does not open or
+    // the receive thread cannot take it. The object must be held by a std::shared_ptr.
     virtual BOOL OnConnectDevice();
     // Ends the receive loop (waiting up to kRecvEndWaitMs), clears the flags, closes the device.
     virtual void OnDisconnectDevice();
@@ -48,6 +49,8 @@ public:
     BOOL Init(WORD vid, WORD pid, int unused1, int unused2, const wchar_t* path);
     // TRUE when the reply frame's wLength lies in 7..66 (its check field is not compared).
     virtual BOOL CheckReply(const BYTE* reply);
+    // Writes one report. A write that the driver never ended leaves the device unwritable until it
+    // is opened anew: the owner then takes the link down (CDeviceManager::DropConnection).
     virtual BOOL Write(const BYTE* data, int length);
     // Hands one received report (its 64 data bytes) to the waiting sender, if any; else drops it.
     virtual void ProcessRecvData(const BYTE* report);
@@ -84,7 +87,9 @@ public:
     // other length it logs the length error and returns 0.
     static WORD GetCRCPackData(const BYTE* frame, size_t bufferSize = PACK_REPORT_SIZE);
 
-    CDeviceManager* m_pOwner; // the manager that created the object; reaches its receive thread
+    // The manager that created the object: reaches its receive thread, and takes the link down
+    // after an abandoned write. It outlives the object's senders.
+    CDeviceManager* m_pOwner;
     std::atomic<BOOL> m_bConnected;
 
 protected:

@@ -1,7 +1,5 @@
 #include "ThreadObject.h"
 
-#include "DiagLog.h"
-
 #include <process.h>
 
 CThreadObject::CThreadObject()
@@ -13,11 +11,8 @@ CThreadObject::CThreadObject()
 
 CThreadObject::~CThreadObject()
 {
-    if (!Stop(kJoinWaitMs)) {
-        DIAG_LOGA(SOUI::LOG_LEVEL_ERROR, "A worker thread has not ended after %lu ms: left running",
-                  static_cast<unsigned long>(kJoinWaitMs));
-        return;
-    }
+    // No thread uses the object any more: a thread holds a reference until its last step.
+    if (m_hThread) CloseHandle(m_hThread);
     if (m_hRunningEvent) CloseHandle(m_hRunningEvent);
     if (m_hStopEvent) CloseHandle(m_hStopEvent);
 }
@@ -35,14 +30,20 @@ BOOL CThreadObject::IsStopRequested() const
 BOOL CThreadObject::Start()
 {
     if (IsRunning() || !m_hRunningEvent || !m_hStopEvent) return FALSE;
+    std::shared_ptr<CThreadObject> self = weak_from_this().lock();
+    if (!self) return FALSE; // nothing could keep the object alive for its thread
     if (m_hThread) { // a thread that has left Run: collect it first
         WaitForSingleObject(m_hThread, INFINITE);
         CloseHandle(m_hThread);
         m_hThread = nullptr;
     }
     ResetEvent(m_hStopEvent); // here, not in the thread: a Stop right after Start is not lost
-    m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CThreadObject::ThreadProc, this, 0, nullptr));
-    if (!m_hThread) return FALSE;
+    auto* reference = new std::shared_ptr<CThreadObject>(std::move(self)); // the thread's, released by it
+    m_hThread = reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, &CThreadObject::ThreadProc, reference, 0, nullptr));
+    if (!m_hThread) {
+        delete reference;
+        return FALSE;
+    }
     // A quick thread may have left Run again before this wait: its end counts as having run.
     HANDLE started[2] = {m_hRunningEvent, m_hThread};
     DWORD wait = WaitForMultipleObjects(2, started, FALSE, INFINITE);
@@ -59,9 +60,11 @@ BOOL CThreadObject::Stop(DWORD timeoutMs)
     return TRUE;
 }
 
-unsigned __stdcall CThreadObject::ThreadProc(void* self)
+unsigned __stdcall CThreadObject::ThreadProc(void* reference)
 {
-    return static_cast<CThreadObject*>(self)->ThreadMain();
+    // The object lives at least as long as this reference: letting it go is the thread's last step.
+    std::unique_ptr<std::shared_ptr<CThreadObject>> self(static_cast<std::shared_ptr<CThreadObject>*>(reference));
+    return (*self)->ThreadMain();
 }
 
 unsigned CThreadObject::ThreadMain()

@@ -192,6 +192,42 @@ TEST_F(DeviceManagerTest, ASenderKeepsTheObjectThroughADisconnection)
     EXPECT_TRUE(watch.expired()); // gone once the sender let go
 }
 
+// A driver that never ends a cancelled write: the endpoint takes no report and the cancel goes
+// unheeded. The abandoned write leaves the device unwritable, so the link goes down with the usual
+// notification, and the next connection opens the device anew.
+TEST_F(DeviceManagerTest, AnAbandonedWriteTakesTheLinkDown)
+{
+    m_sim.AddAnswer({}, SimBytes({0xA5, 0x09, 0, 0, 2, 0, 0, 0x50, 0xFF}));
+    m_sim.SetStalled(true);
+    auto protocol = Connect();
+    ASSERT_TRUE(protocol);
+    m_sim.IgnoreCancels(true);
+    m_listener.Clear();
+    BYTE reply[64];
+    // The first request fills the endpoint's buffer and goes unanswered; the second one's write
+    // waits, is cancelled, and is abandoned. (The receive loop's read is abandoned as well as the
+    // link goes down: this driver ignores every cancel.)
+    ExpectReturnsWithin(60000, "two requests to a stalled endpoint", [&] {
+        EXPECT_FALSE(m_manager->SendAndReceive(kRequest, reply));
+        EXPECT_FALSE(m_manager->SendAndReceive(kRequest, reply));
+    });
+    EXPECT_EQ(1u, m_log.Count("A cancelled write has not ended after 5000 ms: abandoned"));
+    EXPECT_EQ("D", m_listener.Events());
+    EXPECT_FALSE(m_manager->IsDeviceConnected());
+    EXPECT_EQ(nullptr, m_manager->GetProtocol());
+    EXPECT_FALSE(protocol->m_bConnected);
+    EXPECT_FALSE(protocol->IsRecvRunning());
+    protocol.reset();
+
+    m_sim.IgnoreCancels(false);
+    m_sim.SetStalled(false);
+    m_listener.Clear();
+    EXPECT_EQ(EConnectFirstResult::Connected, m_manager->ConnectFirstIfNone());
+    EXPECT_EQ("C", m_listener.Events());
+    EXPECT_TRUE(m_manager->GetProtocol()->SendAndReceive(kRequest, reply, 1, 30000));
+    EXPECT_EQ(0xA5, reply[0]);
+}
+
 TEST_F(DeviceManagerTest, ShutdownWhileConnectedStopsTheThreadAndCallsNothing)
 {
     Connect();

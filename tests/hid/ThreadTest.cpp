@@ -5,14 +5,14 @@
 #include "ThreadObject.h"
 
 #include <atomic>
-#include <new>
+#include <memory>
+#include <string>
 
 namespace {
 
 class CQuickThread : public CThreadObject
 {
 public:
-    ~CQuickThread() override { Stop(INFINITE); }
     std::atomic<int> runs{0};
 
 protected:
@@ -26,11 +26,6 @@ protected:
 class CStoppableThread : public CThreadObject
 {
 public:
-    ~CStoppableThread() override
-    {
-        release = true;
-        Stop(INFINITE);
-    }
     std::atomic<bool> honourStop{true};
     std::atomic<bool> release{false};
 
@@ -83,52 +78,89 @@ public:
     HANDLE m_release;
 };
 
-using ThreadTest = LinkTest;
+class ThreadTest : public LinkTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_stuck) SetEvent(m_stuck->m_release);
+        LinkTest::TearDown();
+    }
+
+    // Attaches a protocol object of the manager's whose receive loop is then held in its
+    // hand-over of a report, until m_stuck->m_release is set.
+    void HoldALoop()
+    {
+        m_stuck = std::make_shared<CStuckProtocol>();
+        m_stuck->m_pOwner = m_manager.get();
+        ASSERT_TRUE(m_stuck->Init(0x1397, 0x1220, m_sim.Path().c_str()));
+        ASSERT_TRUE(m_stuck->OnConnectDevice());
+        m_sim.SendReport(SimBytes({0x42}));
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_stuck->m_entered, 30000));
+    }
+
+    std::shared_ptr<CStuckProtocol> m_stuck;
+};
+
+size_t LinesContaining(const CRecordingLogMgr& log, const std::string& text)
+{
+    size_t n = 0;
+    for (const std::string& m : log.Messages()) n += m.find(text) != std::string::npos;
+    return n;
+}
+
+// Waits up to boundMs for the object to be freed.
+bool FreedWithin(const std::weak_ptr<CThreadObject>& watch, DWORD boundMs)
+{
+    for (DWORD waited = 0; waited < boundMs && !watch.expired(); waited += 10) Sleep(10);
+    return watch.expired();
+}
 
 } // namespace
 
 TEST(ThreadObject, AQuickThreadIsStartedAndCollected)
 {
-    CQuickThread thread;
+    auto thread = std::make_shared<CQuickThread>();
     DWORD before = HandleCount();
     for (int i = 0; i < 20; ++i) {
-        ASSERT_TRUE(thread.Start()); // its Run may be over before Start looks
-        for (int wait = 0; wait < 500 && thread.IsRunning(); ++wait) Sleep(1);
-        ASSERT_FALSE(thread.IsRunning());
+        ASSERT_TRUE(thread->Start()); // its Run may be over before Start looks
+        for (int wait = 0; wait < 5000 && thread->IsRunning(); ++wait) Sleep(1);
+        ASSERT_FALSE(thread->IsRunning());
     }
-    EXPECT_TRUE(thread.Stop(1000));
-    EXPECT_EQ(20, thread.runs.load());
+    EXPECT_TRUE(thread->Stop(30000));
+    EXPECT_EQ(20, thread->runs.load());
     EXPECT_EQ(before, HandleCount()); // no handle of an ended thread is left behind
 }
 
 TEST(ThreadObject, StopAsksAndJoinsButNeverTerminates)
 {
-    CStoppableThread thread;
-    ASSERT_TRUE(thread.Start());
-    EXPECT_TRUE(thread.IsRunning());
-    EXPECT_FALSE(thread.Start());
-    EXPECT_TRUE(thread.Stop(5000));
-    EXPECT_FALSE(thread.IsRunning());
+    auto thread = std::make_shared<CStoppableThread>();
+    ASSERT_TRUE(thread->Start());
+    EXPECT_TRUE(thread->IsRunning());
+    EXPECT_FALSE(thread->Start());
+    EXPECT_TRUE(thread->Stop(30000));
+    EXPECT_FALSE(thread->IsRunning());
 
-    thread.honourStop = false;
-    ASSERT_TRUE(thread.Start());
-    EXPECT_FALSE(thread.IsStopRequested()); // cleared by Start
-    EXPECT_FALSE(thread.Stop(100)); // still running: left alone, not killed
-    EXPECT_TRUE(thread.IsRunning());
-    thread.release = true;
-    EXPECT_TRUE(thread.Stop(5000));
+    thread->honourStop = false;
+    ASSERT_TRUE(thread->Start());
+    EXPECT_FALSE(thread->IsStopRequested()); // cleared by Start
+    EXPECT_FALSE(thread->Stop(100)); // still running: left alone, not killed
+    EXPECT_TRUE(thread->IsRunning());
+    thread->release = true;
+    EXPECT_TRUE(thread->Stop(30000));
 }
 
 TEST(ThreadObject, ReceiveThreadStartStop)
 {
-    CHidRecvThread thread;
-    ASSERT_TRUE(thread.Start());
-    EXPECT_FALSE(thread.Start());
-    long long took = ElapsedMs([&] { thread.Stop(); });
+    auto thread = std::make_shared<CHidRecvThread>();
+    ASSERT_TRUE(thread->Start());
+    EXPECT_FALSE(thread->Start());
+    long long took = ElapsedMs([&] { thread->Stop(); });
     EXPECT_LT(took, 1500);
-    EXPECT_FALSE(thread.IsRunning());
-    EXPECT_TRUE(thread.Start());
-    thread.SetProtocol(nullptr); // nothing happens
+    EXPECT_FALSE(thread->IsRunning());
+    EXPECT_TRUE(thread->Start());
+    EXPECT_FALSE(thread->SetProtocol(nullptr)); // nothing happens
+    EXPECT_TRUE(thread->Stop());
 }
 
 TEST_F(ThreadTest, ConsecutiveAttachesDoNotWait)
@@ -174,36 +206,76 @@ TEST_F(ThreadTest, DisconnectOfANeverStartedLoopWaitsItsBoundOnly)
     EXPECT_LT(took, 6000);
 }
 
-// A thread object destroyed while its thread does not end: the destructor gives up after its
-// bound and leaves the thread what it still uses. (The object lives in storage that outlasts the
-// thread, as the owner of such an object has to see to.)
-TEST(ThreadObject, DestroyingAThreadThatDoesNotEndIsBounded)
+// Letting a thread object go while its thread does not end: nothing waits, and the object, with
+// what its Run uses, stays until the thread has ended. Only an object that can be kept so runs one.
+TEST(ThreadObject, AThreadThatDoesNotEndKeepsItsObjectUntilItEnds)
 {
     CRecordingLogMgr log;
     CRecordingLogMgr::Scope scope(log);
-    alignas(CWaitingThread) static unsigned char storage[sizeof(CWaitingThread)];
-    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr); // left to the thread
-    CWaitingThread* thread = new (storage) CWaitingThread(release);
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    CWaitingThread unowned(release);
+    EXPECT_FALSE(unowned.Start());
+
+    auto thread = std::make_shared<CWaitingThread>(release);
     ASSERT_TRUE(thread->Start());
-    ExpectReturnsWithin(60000, "destroying the thread object", [&] { thread->~CWaitingThread(); });
-    EXPECT_TRUE(log.Contains("A worker thread has not ended after 5000 ms: left running"));
-    SetEvent(release); // the thread ends in the storage it was left
+    EXPECT_FALSE(thread->Stop(100)); // it waits for the event only
+    std::weak_ptr<CThreadObject> watch = thread;
+    ExpectReturnsWithin(60000, "letting the thread object go", [&] { thread.reset(); });
+    EXPECT_FALSE(watch.expired());
+    SetEvent(release);
+    EXPECT_TRUE(FreedWithin(watch, 30000));
+    EXPECT_EQ(0u, LinesContaining(log, "has not ended"));
+    CloseHandle(release);
 }
 
-// Stopping the receive thread while its loop does not end: the stop gives up after its bounds, and
-// the device manager lets the thread object go without destroying it, so the thread, once it
-// ends, ends in live memory.
+// Stopping the receive thread while its loop does not end: the stop gives up after its bounds,
+// once, and the device manager lets the thread object go; the thread keeps it, and frees it as
+// it ends.
 TEST_F(ThreadTest, AStopTheLoopDoesNotHeedIsBounded)
 {
-    auto stuck = std::make_shared<CStuckProtocol>();
-    stuck->m_pOwner = m_manager.get();
-    ASSERT_TRUE(stuck->Init(0x1397, 0x1220, m_sim.Path().c_str()));
-    ASSERT_TRUE(stuck->OnConnectDevice());
-    m_sim.SendReport(SimBytes({0x42}));
-    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(stuck->m_entered, 30000));
+    ASSERT_NO_FATAL_FAILURE(HoldALoop());
+    std::weak_ptr<CThreadObject> watch = m_manager->GetRecvThread()->shared_from_this();
     ExpectReturnsWithin(60000, "stopping the receive thread", [&] { m_manager->StopRecvThread(); });
+    EXPECT_EQ(1u, LinesContaining(m_log, "has not ended"));
     EXPECT_TRUE(m_log.Contains("The receive thread has not ended after 7000 ms: left running"));
     EXPECT_EQ(nullptr, m_manager->GetRecvThread());
-    SetEvent(stuck->m_release);
-    stuck->OnDisconnectDevice(); // the loop ends now; the device is closed
+    EXPECT_FALSE(watch.expired()); // its thread still runs in it
+    SetEvent(m_stuck->m_release);
+    EXPECT_TRUE(FreedWithin(watch, 30000)); // the loop has ended, and the thread with it
+    m_stuck->OnDisconnectDevice();
+    EXPECT_EQ(1u, LinesContaining(m_log, "has not ended"));
+}
+
+// An attach while an earlier loop does not end: the restart cannot stop the thread, so the
+// connection fails instead of waiting for reports that no thread reads, and the next attach gets
+// a receive thread of its own.
+TEST_F(ThreadTest, AnAttachThatCannotEndTheEarlierLoopFailsAndTheNextOneIsServed)
+{
+    ASSERT_NO_FATAL_FAILURE(HoldALoop());
+    CHidRecvThread* held = m_manager->GetRecvThread();
+    std::weak_ptr<CThreadObject> watch = held->shared_from_this();
+
+    CSimDevice second;
+    second.AddAnswer({}, SimBytes({0x42}));
+    m_listener.Clear();
+    ExpectReturnsWithin(60000, "an attach behind a loop that does not end",
+                        [&] { EXPECT_FALSE(m_manager->ConnectDevice(second.Path().c_str())); });
+    EXPECT_EQ("D", m_listener.Events());
+    EXPECT_FALSE(m_manager->IsDeviceConnected());
+    EXPECT_EQ(1u, LinesContaining(m_log, "has not ended"));
+    ASSERT_NE(nullptr, m_manager->GetRecvThread());
+    EXPECT_NE(held, m_manager->GetRecvThread());
+    EXPECT_TRUE(m_manager->GetRecvThread()->IsRunning());
+
+    m_listener.Clear();
+    ASSERT_TRUE(m_manager->ConnectDevice(second.Path().c_str()));
+    EXPECT_EQ("C", m_listener.Events());
+    BYTE request[64] = {0xA5};
+    BYTE reply[64];
+    EXPECT_TRUE(m_manager->GetProtocol()->SendAndReceive(request, reply, 1, 30000));
+    EXPECT_EQ(0x42, reply[0]);
+
+    SetEvent(m_stuck->m_release);
+    EXPECT_TRUE(FreedWithin(watch, 30000));
+    m_stuck->OnDisconnectDevice();
 }

@@ -1,5 +1,6 @@
 // The simulated device itself: answers, pacing, unplugging and re-appearing, frame reassembly.
 #include "HidBase.h"
+#include "HidReadWithin.h"
 #include "RecordingLogMgr.h"
 #include "SimDevice.h"
 #include "SimFrameAssembler.h"
@@ -23,7 +24,7 @@ struct OpenHid
     {
         EXPECT_TRUE(hid.Write(request.data(), 64));
         BYTE* payload = nullptr;
-        EXPECT_TRUE(hid.Read(&payload));
+        EXPECT_TRUE(HidReadWithin(hid, &payload));
         return payload ? SimBytes(payload, 64) : SimData{};
     }
 };
@@ -70,7 +71,9 @@ TEST_F(SimDeviceTest, PacedReportsTakeAMillisecondEach)
     for (int i = 0; i < 30; ++i) sim.SendReport(SimBytes({static_cast<uint8_t>(i)}));
     for (int i = 0; i < 30; ++i) {
         BYTE* payload = nullptr;
-        ASSERT_TRUE(open.hid.Read(&payload));
+        ASSERT_TRUE(HidReadWithin(open.hid, &payload))
+            << "report " << i << " did not come; the device has sent " << sim.InputReportsSent() << ", "
+            << sim.ReadsStarted() << " reads were started";
         EXPECT_EQ(i, payload[0]);
     }
     EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - start).count(), 25);
@@ -120,17 +123,18 @@ TEST_F(SimDeviceTest, FailedReadsWhileTheDeviceStaysAttached)
     OpenHid open(sim.Path());
     // The read that waits fails, and so does the next; the one after reads as usual.
     BOOL waiting = TRUE;
-    std::thread reader([&] { waiting = open.hid.Read(nullptr); });
-    ASSERT_TRUE(sim.WaitForReadsStarted(1, 30000));
+    std::thread reader([&] { waiting = HidReadWithin(open.hid, nullptr); });
+    EXPECT_TRUE(sim.WaitForReadsStarted(1, 30000));
     sim.FailReads(2);
     reader.join();
     EXPECT_FALSE(waiting);
-    EXPECT_FALSE(open.hid.Read(nullptr));
+    EXPECT_EQ(1u, sim.FailedReads()); // failed, not released by the bound
+    EXPECT_FALSE(HidReadWithin(open.hid, nullptr));
     EXPECT_EQ(2u, sim.FailedReads());
     EXPECT_TRUE(sim.IsPresent());
     sim.SendReport(SimBytes({7}));
     BYTE* payload = nullptr;
-    ASSERT_TRUE(open.hid.Read(&payload));
+    ASSERT_TRUE(HidReadWithin(open.hid, &payload));
     EXPECT_EQ(SimBytes({7}), SimBytes(payload, 64));
     EXPECT_EQ(2u, sim.FailedReads());
     EXPECT_EQ(3u, sim.ReadsStarted());

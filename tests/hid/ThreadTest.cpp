@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -83,6 +84,18 @@ public:
     HANDLE m_release;
 };
 
+// Notes the thread its receive loop hands a report over on.
+class CThreadNotingProtocol : public CProtocolDev
+{
+public:
+    std::atomic<DWORD> thread{0};
+    void ProcessRecvData(const BYTE* report) override
+    {
+        thread = GetCurrentThreadId();
+        CProtocolDev::ProcessRecvData(report);
+    }
+};
+
 using ThreadTest = LinkTest;
 
 } // namespace
@@ -93,8 +106,7 @@ TEST(ThreadObject, AQuickThreadIsStartedAndCollected)
     DWORD before = HandleCount();
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(thread.Start()); // its Run may be over before Start looks
-        for (int wait = 0; wait < 500 && thread.IsRunning(); ++wait) Sleep(1);
-        ASSERT_FALSE(thread.IsRunning());
+        ASSERT_TRUE(WaitUntil([&] { return !thread.IsRunning(); }));
     }
     EXPECT_TRUE(thread.Stop(1000));
     EXPECT_EQ(20, thread.runs.load());
@@ -107,7 +119,7 @@ TEST(ThreadObject, StopAsksAndJoinsButNeverTerminates)
     ASSERT_TRUE(thread.Start());
     EXPECT_TRUE(thread.IsRunning());
     EXPECT_FALSE(thread.Start());
-    EXPECT_TRUE(thread.Stop(5000));
+    EXPECT_TRUE(thread.Stop(kHangBoundMs));
     EXPECT_FALSE(thread.IsRunning());
 
     thread.honourStop = false;
@@ -116,7 +128,7 @@ TEST(ThreadObject, StopAsksAndJoinsButNeverTerminates)
     EXPECT_FALSE(thread.Stop(100)); // still running: left alone, not killed
     EXPECT_TRUE(thread.IsRunning());
     thread.release = true;
-    EXPECT_TRUE(thread.Stop(5000));
+    EXPECT_TRUE(thread.Stop(kHangBoundMs));
 }
 
 TEST(ThreadObject, ReceiveThreadStartStop)
@@ -124,8 +136,8 @@ TEST(ThreadObject, ReceiveThreadStartStop)
     CHidRecvThread thread;
     ASSERT_TRUE(thread.Start());
     EXPECT_FALSE(thread.Start());
-    long long took = ElapsedMs([&] { thread.Stop(); });
-    EXPECT_LT(took, 1500);
+    long long took = ElapsedMs([&] { EXPECT_TRUE(thread.Stop()); });
+    EXPECT_LT(took, CHidRecvThread::kStopWaitMs); // the idle thread left when asked
     EXPECT_FALSE(thread.IsRunning());
     EXPECT_TRUE(thread.Start());
     thread.SetProtocol(nullptr); // nothing happens
@@ -133,12 +145,20 @@ TEST(ThreadObject, ReceiveThreadStartStop)
 
 TEST_F(ThreadTest, ConsecutiveAttachesDoNotWait)
 {
+    // The previous loop had ended each time: the thread was idle, so each attach found it so at
+    // once instead of waiting out its idle wait and starting a new thread.
+    std::vector<DWORD> threads;
     for (int i = 0; i < 3; ++i) {
-        long long took = ElapsedMs([&] { EXPECT_TRUE(m_manager->ConnectDevice(m_sim.Path().c_str())); });
-        // The previous loop had ended: no idle wait of 2 s, no restart (which adds 0.9 s more).
-        EXPECT_LT(took, 2600) << i;
-        m_manager->DisconnectDevice();
+        auto protocol = std::make_shared<CThreadNotingProtocol>();
+        protocol->m_pOwner = m_manager.get();
+        ASSERT_TRUE(protocol->Init(0x1397, 0x1220, m_sim.Path().c_str()));
+        ASSERT_TRUE(protocol->OnConnectDevice());
+        m_sim.SendReport(SimBytes({0x42}));
+        ASSERT_TRUE(WaitUntil([&] { return protocol->thread != 0; })) << i;
+        threads.push_back(protocol->thread);
+        protocol->OnDisconnectDevice();
     }
+    EXPECT_EQ(std::vector<DWORD>(3, threads[0]), threads) << "a receive thread was started anew";
 }
 
 TEST_F(ThreadTest, AnAttachWhileALoopRunsRestartsTheThread)
@@ -156,7 +176,7 @@ TEST_F(ThreadTest, AnAttachWhileALoopRunsRestartsTheThread)
     EXPECT_FALSE(first->IsRecvRunning()); // the old loop was ended, not its thread killed
     BYTE request[64] = {0xA5};
     BYTE reply[64];
-    EXPECT_TRUE(next->SendAndReceive(request, reply, 1, 500));
+    EXPECT_TRUE(next->SendAndReceive(request, reply, 1, kAnswerWaitMs));
     EXPECT_EQ(0x42, reply[0]);
     first->OnDisconnectDevice();
     next->OnDisconnectDevice();

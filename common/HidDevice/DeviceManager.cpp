@@ -16,6 +16,7 @@ CDeviceManager::CDeviceManager()
     , m_wPid(kProductId)
     , m_nDeviceCount(0)
     , m_pListener(nullptr)
+    , m_dwReplyTimeoutMs(kReplyTimeoutMs)
 {
     memset(m_szDevicePaths, 0, sizeof(m_szDevicePaths));
     memset(m_szConnectedPath, 0, sizeof(m_szConnectedPath));
@@ -201,13 +202,13 @@ BOOL CDeviceManager::RegisterDeviceNotify(HWND hWnd)
 BOOL CDeviceManager::SendAndReceive(const BYTE* request, BYTE* reply)
 {
     std::shared_ptr<CProtocol> protocol = GetProtocol();
-    return protocol ? protocol->SendAndReceive(request, reply, 1, kReplyTimeoutMs) : 0;
+    return protocol ? protocol->SendAndReceive(request, reply, 1, m_dwReplyTimeoutMs) : 0;
 }
 
 BOOL CDeviceManager::SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback)
 {
     std::shared_ptr<CProtocol> protocol = GetProtocol();
-    return protocol ? protocol->SendAndReceive(frame, frameLength, reply, std::move(callback)) : 0;
+    return protocol ? protocol->SendAndReceive(frame, frameLength, reply, std::move(callback), m_dwReplyTimeoutMs) : 0;
 }
 
 BOOL CDeviceManager::SendNotReceive(BYTE* frame)
@@ -290,7 +291,7 @@ BOOL CDeviceManager::SendParameterFrame(BYTE* frame, BYTE* reply, ESend kind)
     if (!protocol) return FALSE;
     if (kind == ESend::Unacknowledged) return protocol->SendNotReceive(frame);
     CProtocol::SetCRCPackData(frame);
-    return protocol->SendAndReceive(frame, reply, 1, kReplyTimeoutMs);
+    return protocol->SendAndReceive(frame, reply, 1, m_dwReplyTimeoutMs);
 }
 
 int CDeviceManager::WriteArrayFrames(WORD startId, const std::vector<WORD>& values, ESend kind,

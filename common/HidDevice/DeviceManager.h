@@ -14,6 +14,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -78,8 +79,12 @@ public:
     CHidRecvThread* GetRecvThread() const; // for the protocol object's attach
     BOOL RegisterDeviceNotify(HWND hWnd);
 
+    // The longest wait for the answer to a request of the forwarders and the parameter transfers:
+    // kReplyTimeoutMs, unless a test whose device always answers lengthens it.
+    void SetReplyTimeout(DWORD timeoutMs) { m_dwReplyTimeoutMs = timeoutMs; }
+
     // Forwarders; 0 when no device is connected.
-    BOOL SendAndReceive(const BYTE* request, BYTE* reply); // one try, 200 ms
+    BOOL SendAndReceive(const BYTE* request, BYTE* reply); // one try, kReplyTimeoutMs
     BOOL SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback);
     BOOL SendNotReceive(BYTE* frame);
     int DoCommand(int arg1, int arg2, int arg3);
@@ -123,4 +128,5 @@ private:
     std::shared_ptr<CProtocol> m_pProtocol;
     std::shared_ptr<CHidRecvThread> m_pRecvThread;
     IDeviceConnectionListener* m_pListener;
+    std::atomic<DWORD> m_dwReplyTimeoutMs;
 };

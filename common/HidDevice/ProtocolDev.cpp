@@ -4,7 +4,9 @@
 
 #include <cstring>
 
-CProtocolDev::CProtocolDev() : m_nTimeout(200), m_nRetry(1) {}
+CProtocolDev::CProtocolDev() : CProtocolDev(200) {}
+
+CProtocolDev::CProtocolDev(int timeoutMs) : m_nTimeout(timeoutMs), m_nRetry(1) {}
 
 int CProtocolDev::DoCommand(int /*arg1*/, int /*arg2*/, int /*arg3*/)
 {

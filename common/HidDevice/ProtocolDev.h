@@ -31,4 +31,8 @@ public:
 
     const int m_nTimeout; // ms per answer
     const int m_nRetry;   // tries per report
+
+protected:
+    // Another wait per answer than the product's 200 ms, for a test whose device always answers.
+    explicit CProtocolDev(int timeoutMs);
 };

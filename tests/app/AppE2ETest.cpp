@@ -17,6 +17,10 @@
 namespace {
 
 const wchar_t kHostClass[] = L"444A69AB-1105-4934-8711-1481CB19650C";
+// Bounds that only keep a test that went wrong from waiting for ever: far beyond what starting
+// the program, or a scenario's whole run, takes on a slow, shared machine.
+const DWORD kWindowBound = 240000;
+const DWORD kScenarioBound = 600000;
 
 std::wstring OwnFolder()
 {
@@ -97,30 +101,45 @@ DWORD Finish(CChildProcess& child, DWORD boundMs, bool* timedOut)
     return child.ExitCode();
 }
 
-// whileRunning, when given, runs in this process right after the program has been started; exe
+// A scenario of the simulated program, started; its result file stays until the object goes. exe
 // names another copy of the simulated program.
-Run RunScenario(const std::wstring& name, DWORD boundMs = 240000, CChildProcess* pRunning = nullptr,
+class CScenarioRun
+{
+public:
+    explicit CScenarioRun(const std::wstring& name, const std::wstring& exe = std::wstring())
+        : m_resultFile(m_dir.File(L"result.txt"))
+    {
+        const std::wstring shots = OwnFolder() + L"\\screenshots";
+        CreateDirectoryW(shots.c_str(), nullptr);
+        m_process = Start(L"--scenario " + name + L" --result \"" + m_resultFile + L"\" --out \"" + shots + L"\"", exe);
+    }
+    bool Started() const { return m_process.Started(); }
+    // Waits for the program's end (ending it when the bound has passed) and reads its result.
+    Run Finish(DWORD boundMs = kScenarioBound)
+    {
+        Run run;
+        if (!m_process.Started()) {
+            run.result = "the simulated program did not start";
+            return run;
+        }
+        run.exitCode = ::Finish(m_process, boundMs, &run.timedOut);
+        run.result = ReadFileBytes(m_resultFile);
+        return run;
+    }
+
+private:
+    CTempFolder m_dir;
+    std::wstring m_resultFile;
+    CChildProcess m_process;
+};
+
+// whileRunning, when given, runs in this process right after the program has been started.
+Run RunScenario(const std::wstring& name, DWORD boundMs = kScenarioBound,
                 const std::function<void()>& whileRunning = nullptr, const std::wstring& exe = std::wstring())
 {
-    Run run;
-    CTempFolder dir;
-    const std::wstring resultFile = dir.File(L"result.txt");
-    const std::wstring shots = OwnFolder() + L"\\screenshots";
-    CreateDirectoryW(shots.c_str(), nullptr);
-    CChildProcess process =
-        Start(L"--scenario " + name + L" --result \"" + resultFile + L"\" --out \"" + shots + L"\"", exe);
-    if (!process.Started()) {
-        run.result = "the simulated program did not start";
-        return run;
-    }
-    if (pRunning) {
-        *pRunning = std::move(process);
-        return run;
-    }
-    if (whileRunning) whileRunning();
-    run.exitCode = Finish(process, boundMs, &run.timedOut);
-    run.result = ReadFileBytes(resultFile);
-    return run;
+    CScenarioRun scenario(name, exe);
+    if (scenario.Started() && whileRunning) whileRunning();
+    return scenario.Finish(boundMs);
 }
 
 void ExpectPassed(const Run& run, const char* scenario, const char* label = nullptr)
@@ -134,9 +153,12 @@ void ExpectPassed(const Run& run, const char* scenario, const char* label = null
         else if (line.rfind("NOTE ", 0) == 0)
             printf("%s: %s\n", label, line.substr(5).c_str());
     }
-    EXPECT_FALSE(run.timedOut) << label << " did not end within its bound";
-    EXPECT_EQ(0u, run.exitCode) << label << " result:\n" << run.result;
-    EXPECT_NE(std::string::npos, run.result.find(std::string("PASS ") + scenario)) << run.result;
+    // The scenario's failed checks, each with what it expected and what it saw.
+    const std::string result =
+        run.result.empty() ? "(no result: the program ended, or was ended, before it wrote one)" : run.result;
+    EXPECT_FALSE(run.timedOut) << label << " did not end within its bound; result:\n" << result;
+    EXPECT_EQ(0u, run.exitCode) << label << " ended with code " << run.exitCode << "; result:\n" << result;
+    EXPECT_NE(std::string::npos, run.result.find(std::string("PASS ") + scenario)) << label << " result:\n" << result;
 }
 
 class AppE2E : public ::testing::Test
@@ -221,8 +243,8 @@ TEST_F(AppE2E, SettingsThatCouldNotBeReadAtStartSurviveALanguageSwitch)
     // Another program holds the file open without sharing while the program starts.
     HANDLE held = CreateFileW(ConfigPath().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, held);
-    const auto run = RunScenario(L"settings_held_at_start", 240000, nullptr, [&] {
-        EXPECT_NE(nullptr, WaitForMainWindow(0, 60000)) << "no main window";
+    const auto run = RunScenario(L"settings_held_at_start", kScenarioBound, [&] {
+        EXPECT_NE(nullptr, WaitForMainWindow(0, kWindowBound)) << "no main window";
         CloseHandle(held); // start-up has read (or failed to read) the settings by now
         held = INVALID_HANDLE_VALUE;
     });
@@ -232,18 +254,13 @@ TEST_F(AppE2E, SettingsThatCouldNotBeReadAtStartSurviveALanguageSwitch)
 
 TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
 {
-    CChildProcess first;
-    RunScenario(L"idle", 0, &first);
+    CScenarioRun first(L"idle");
     ASSERT_TRUE(first.Started());
-    HWND hWnd = nullptr;
-    for (int i = 0; i < 300 && !(hWnd && IsWindowVisible(hWnd)); ++i) {
-        hWnd = FindWindowW(kHostClass, L"Varnhold");
-        Sleep(100);
-    }
+    HWND hWnd = WaitForMainWindow(0, kWindowBound);
     ASSERT_NE(nullptr, hWnd) << "the first instance shows no window";
 
     // The second start ends at the single-instance test, its device-model table empty.
-    ExpectPassed(RunScenario(L"second_start", 30000), "second_start");
+    ExpectPassed(RunScenario(L"second_start"), "second_start");
     int windows = 0;
     for (HWND h = FindWindowExW(nullptr, nullptr, kHostClass, L"Varnhold"); h; h = FindWindowExW(nullptr, h, kHostClass, L"Varnhold"))
         ++windows;
@@ -252,9 +269,7 @@ TEST_F(AppE2E, SecondStartRaisesTheFirstWindowAndExits)
     EXPECT_FALSE(GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST) << "the window stays topmost";
 
     PostMessageW(hWnd, WM_CLOSE, 0, 0);
-    bool timedOut = false;
-    EXPECT_EQ(0u, Finish(first, 60000, &timedOut));
-    EXPECT_FALSE(timedOut);
+    ExpectPassed(first.Finish(), "idle", "the first instance");
 }
 
 HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs)
@@ -273,21 +288,18 @@ HWND WaitForMainWindow(DWORD notOfProcess, DWORD boundMs)
 
 TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
 {
-    CChildProcess first;
-    RunScenario(L"idle", 0, &first);
+    CScenarioRun first(L"idle");
     ASSERT_TRUE(first.Started());
-    HWND hWnd = WaitForMainWindow(0, 30000);
+    HWND hWnd = WaitForMainWindow(0, kWindowBound);
     ASSERT_NE(nullptr, hWnd);
     DWORD firstPid = 0;
     GetWindowThreadProcessId(hWnd, &firstPid);
 
     PostMessageW(hWnd, 1128 /* UM_RESTART */, 0, 0);
-    bool timedOut = false;
-    EXPECT_EQ(0u, Finish(first, 60000, &timedOut));
-    EXPECT_FALSE(timedOut) << "the first instance did not end";
+    ExpectPassed(first.Finish(), "idle", "the first instance");
 
     // The new instance is the same executable, started by its full path.
-    HWND restarted = WaitForMainWindow(firstPid, 30000);
+    HWND restarted = WaitForMainWindow(firstPid, kWindowBound);
     ASSERT_NE(nullptr, restarted) << "no new instance came up";
     DWORD pid = 0;
     GetWindowThreadProcessId(restarted, &pid);
@@ -298,9 +310,9 @@ TEST_F(AppE2E, RestartMessageStartsTheProgramAnew)
     QueryFullProcessImageNameW(process, 0, image, &size);
     EXPECT_EQ(0, _wcsicmp(image, SimExe().c_str())) << "restarted as " << std::string(image, image + wcslen(image));
     PostMessageW(restarted, WM_CLOSE, 0, 0);
-    const bool ended = WaitForSingleObject(process, 60000) == WAIT_OBJECT_0;
+    const bool ended = WaitForSingleObject(process, kWindowBound) == WAIT_OBJECT_0;
     EXPECT_TRUE(ended) << "the new instance did not end";
-    if (!ended) first.End(); // it runs in the first instance's job
+    if (!ended) TerminateProcess(process, 1);
     DWORD code = 0xFFFFFFFF;
     GetExitCodeProcess(process, &code);
     CloseHandle(process);
@@ -349,7 +361,7 @@ TEST_F(AppE2E, PlantedDllsBesideTheProgramAreNeverLoaded)
     bool timedOut = false;
     CChildProcess control = Start(L"", downloads.File(L"PlantedImporter.exe"));
     ASSERT_TRUE(control.Started());
-    Finish(control, 60000, &timedOut);
+    Finish(control, kWindowBound, &timedOut);
     EXPECT_FALSE(timedOut);
     for (const std::wstring& marker : markers) {
         EXPECT_TRUE(FileExists(marker)) << "the control did not load " << std::string(marker.begin(), marker.end());
@@ -357,7 +369,7 @@ TEST_F(AppE2E, PlantedDllsBesideTheProgramAreNeverLoaded)
     }
 
     // The program starts, connects to the device and draws its window, and loads neither.
-    ExpectPassed(RunScenario(L"screenshots", 240000, nullptr, nullptr, program), "screenshots", "beside planted DLLs");
+    ExpectPassed(RunScenario(L"screenshots", kScenarioBound, nullptr, program), "screenshots", "beside planted DLLs");
     for (const std::wstring& marker : markers)
         EXPECT_FALSE(FileExists(marker)) << "the program loaded " << std::string(marker.begin(), marker.end());
 }

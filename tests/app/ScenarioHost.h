@@ -36,11 +36,11 @@ public:
     // (not later either, so it may use the caller's locals) and the scenario fails; once the
     // program has ended, f is not run and false comes back without a failure. f must end
     // within the bound.
-    bool OnUi(const std::function<void()>& f, DWORD boundMs = 30000);
+    bool OnUi(const std::function<void()>& f, DWORD boundMs = 60000);
     // Queues f for the UI thread and returns at once: for code that opens a modal window.
     void PostUi(std::function<void()> f);
     // Waits until the UI thread has handled every message posted to it before this call.
-    bool Flush(DWORD boundMs = 20000);
+    bool Flush(DWORD boundMs = 60000);
     // Polls pred (on the UI thread) every 50 ms until it holds or the bound passes.
     bool WaitFor(const std::function<bool()>& pred, DWORD boundMs);
 

@@ -34,11 +34,15 @@
 
 namespace {
 
-const DWORD kStartBound = 20000;
-const DWORD kUpgradeBound = 120000;
-// How long the window may take for something it does at once; only a failure waits that long.
-const DWORD kReactBound = 30000;
-// How long the program waits for an answer the scenario holds back (see PrepareScenario).
+// Bounds that only keep a scenario that went wrong from waiting for ever: far beyond what the
+// program takes on a slow, shared machine. Only a failure waits that long.
+const DWORD kStartBound = 120000;  // the window comes up, a device present at the start connects
+const DWORD kUpgradeBound = 240000;
+const DWORD kReactBound = 60000;   // the window does something it does at once
+// How long the program waits for a device's answer (see PrepareScenario): seconds where the
+// program waits 200 ms, since a busy machine may take long to deliver an answer the simulated
+// device gives at once; longer where the scenario holds an answer back.
+const DWORD kReplyWait = 10000;
 const DWORD kHeldReplyWait = 60000;
 
 using Step = CSimUpgradeDevice::Step;
@@ -56,14 +60,27 @@ std::string U8(const std::wstring& w)
 #define CHECK_EQ_TEXT(host, expected, actual, what) \
     (host).Check((expected) == (actual), std::string(what) + ": expected \"" + U8(expected) + "\", got \"" + U8(actual) + "\"")
 
+// What a failed wait saw: nothing of what it waited for, all the bound long.
+std::string NotAfter(DWORD bound)
+{
+    return ": not so after " + std::to_string(bound) + " ms";
+}
+
+// Waits until pred holds (on the UI thread); a failed check says so with the bound.
+bool ExpectWithin(CScenarioHost& host, const std::function<bool()>& pred, DWORD bound, const std::string& what)
+{
+    const bool ok = host.WaitFor(pred, bound);
+    host.Check(ok, what + NotAfter(bound));
+    return ok;
+}
+
 bool WaitForWindow(CScenarioHost& host)
 {
     // Shown only once it has been initialised.
-    const bool up = host.WaitFor(
+    return ExpectWithin(
+        host,
         [] { return theApp.m_pMainDlg != nullptr && theApp.m_pMainDlg->IsWindow() && IsWindowVisible(theApp.m_pMainDlg->m_hWnd); },
-        kStartBound);
-    host.Check(up, "the main window appears");
-    return up;
+        kStartBound, "the main window appears");
 }
 
 bool WaitForText(CScenarioHost& host, const wchar_t* name, const std::wstring& text, DWORD bound)
@@ -76,6 +93,15 @@ bool WaitForText(CScenarioHost& host, const wchar_t* name, const std::wstring& t
         bound);
 }
 
+// Waits until the control shows the text; a failed check says what it showed instead.
+bool ExpectText(CScenarioHost& host, const wchar_t* name, const std::wstring& text, DWORD bound, const std::string& what)
+{
+    if (WaitForText(host, name, text, bound)) return true;
+    host.Check(false, what + ": expected \"" + U8(text) + "\", the window shows \"" + U8(host.Text(name)) + "\" after " +
+                          std::to_string(bound) + " ms");
+    return false;
+}
+
 // A text as the main window shows it in the current language.
 std::wstring Shown(CScenarioHost& host, const wchar_t* source)
 {
@@ -84,12 +110,11 @@ std::wstring Shown(CScenarioHost& host, const wchar_t* source)
     return text;
 }
 
-bool WaitForConnected(CScenarioHost& host, DWORD bound = kStartBound)
+bool WaitForConnected(CScenarioHost& host, DWORD bound = kStartBound, const std::string& what = "the device shows as connected")
 {
-    const bool ok = WaitForText(host, L"dev_connect_state", Shown(host, L"Connected"), bound) &&
-                    host.WaitFor([] { return theApp.m_pMainDlg && theApp.m_controller.IsDeviceConnected(); }, bound);
-    host.Check(ok, "the device shows as connected");
-    return ok;
+    return ExpectText(host, L"dev_connect_state", Shown(host, L"Connected"), bound, what) &&
+           ExpectWithin(host, [] { return theApp.m_pMainDlg && theApp.m_controller.IsDeviceConnected(); }, bound,
+                        what + ": the controller holds the device");
 }
 
 bool WaitForProgramEnd(CScenarioHost& host, DWORD bound)
@@ -97,6 +122,19 @@ bool WaitForProgramEnd(CScenarioHost& host, DWORD bound)
     const DWORD start = GetTickCount();
     while (!host.ProgramEnded() && GetTickCount() - start < bound) Sleep(50);
     return host.ProgramEnded();
+}
+
+bool ExpectProgramEnd(CScenarioHost& host, DWORD bound, const std::string& what)
+{
+    const bool ended = WaitForProgramEnd(host, bound);
+    host.Check(ended, what + ": the program still runs after " + std::to_string(bound) + " ms");
+    return ended;
+}
+
+// A message box that did not come.
+std::string NoBox(const std::string& what, DWORD bound)
+{
+    return what + ": none after " + std::to_string(bound) + " ms";
 }
 
 int MaxSeen(const std::vector<int>& seen)
@@ -112,13 +150,13 @@ void ExpectSuccessBoxThenEnd(CScenarioHost& host, const char* endsWhat, const st
 {
     CScenarioHost::MessageBoxInfo box;
     if (!host.WaitForMessageBox(&box, kUpgradeBound)) {
-        host.Check(false, "a message box reports the upgrade's end");
+        host.Check(false, NoBox("a message box reports the upgrade's end", kUpgradeBound));
         return;
     }
     CHECK_EQ_TEXT(host, std::wstring(L"Firmware Upgrade Success"), box.text, "message box text");
     if (whileShown) whileShown();
     host.ClickMessageBoxButton(box.hWnd);
-    host.Check(WaitForProgramEnd(host, kReactBound), endsWhat);
+    ExpectProgramEnd(host, kReactBound, endsWhat);
 }
 
 // Starts the upgrade with the boot loader holding back its answer at the step; true once the
@@ -128,7 +166,7 @@ bool StartUpgradeHeldAt(CScenarioHost& host, ScenarioDevices& devices, Step step
     devices.device->HoldAnswer(step);
     host.Click(L"btn_upgrade");
     const bool held = devices.device->WaitUntilHeld(kUpgradeBound);
-    host.Check(held, what);
+    host.Check(held, what + NotAfter(kUpgradeBound));
     return held;
 }
 
@@ -190,8 +228,8 @@ void OfflineThenArrival(CScenarioHost& host, ScenarioDevices& devices, const Sce
         }
         // ... and pulled out again.
         devices.device->Device().Unplug();
-        host.Check(WaitForText(host, L"dev_connect_state", L"Offline", kReactBound), "removal shows \"Offline\" again");
-        host.Check(host.WaitFor([] { return !theApp.m_controller.IsDeviceConnected(); }, kReactBound), "removal closes the device");
+        ExpectText(host, L"dev_connect_state", L"Offline", kReactBound, "removal shows \"Offline\" again");
+        ExpectWithin(host, [] { return !theApp.m_controller.IsDeviceConnected(); }, kReactBound, "removal closes the device");
         host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled after removal");
         host.Click(L"btn_close");
         const bool ended = WaitForProgramEnd(host, kReactBound);
@@ -211,7 +249,7 @@ void UpgradeSuccess(CScenarioHost& host, ScenarioDevices& devices, const Scenari
 {
     if (WaitForWindow(host) && WaitForConnected(host)) {
         host.Click(L"btn_upgrade");
-        host.Check(host.WaitFor([] { return theApp.m_controller.IsUpgrading() != FALSE; }, kReactBound), "the upgrade starts");
+        ExpectWithin(host, [] { return theApp.m_controller.IsUpgrading() != FALSE; }, kReactBound, "the upgrade starts");
         host.Check(!host.IsEnabled(L"btn_upgrade"), "start button disabled during the upgrade");
         CScenarioHost::MessageBoxInfo box;
         if (host.WaitForMessageBox(&box, kUpgradeBound)) {
@@ -224,9 +262,9 @@ void UpgradeSuccess(CScenarioHost& host, ScenarioDevices& devices, const Scenari
             host.Check(rising && seen.size() >= 4, "the progress bar rises step by step to 100");
             host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
             host.ClickMessageBoxButton(box.hWnd);
-            host.Check(WaitForProgramEnd(host, kReactBound), "the program closes after the success message");
+            ExpectProgramEnd(host, kReactBound, "the program closes after the success message");
         } else {
-            host.Check(false, "a message box reports the upgrade's end");
+            host.Check(false, NoBox("a message box reports the upgrade's end", kUpgradeBound));
         }
         host.Check(devices.device->CurrentLife() == CSimUpgradeDevice::Life::BootLoader, "the device ran its boot loader");
         host.Check(devices.device->Image() == PackageImage(), "the boot loader holds the package's image");
@@ -243,16 +281,16 @@ void UpgradeFailure(CScenarioHost& host, ScenarioDevices& devices, const Scenari
             CHECK_EQ_TEXT(host, std::wstring(L"Prompt"), box.title, "message box title");
             CHECK_EQ_TEXT(host, std::wstring(L"Checksum error"), box.text, "failure text");
             host.ClickMessageBoxButton(box.hWnd);
-            host.Check(host.WaitFor([] { return !theApp.m_controller.IsUpgrading(); }, kReactBound), "the upgrade has ended");
+            ExpectWithin(host, [] { return !theApp.m_controller.IsUpgrading(); }, kReactBound, "the upgrade has ended");
             host.Check(!host.ProgramEnded(), "the program keeps running after a failure");
             host.Check(host.Progress() == 0, "the progress bar is back at 0");
-            host.Check(WaitForConnected(host, kReactBound), "the device shows as connected again");
-            host.Check(host.WaitFor([] {
+            WaitForConnected(host, kReactBound, "the device shows as connected again");
+            ExpectWithin(host, [] {
                 SOUI::SWindow* b = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(L"btn_upgrade") : nullptr;
                 return b && !b->IsDisabled(TRUE);
-            }, kReactBound), "the start button comes back");
+            }, kReactBound, "the start button comes back");
         } else {
-            host.Check(false, "a message box reports the failure");
+            host.Check(false, NoBox("a message box reports the failure", kUpgradeBound));
         }
         host.Check(!devices.device->ImageComplete(), "no image was completed");
     }
@@ -273,10 +311,10 @@ void RemovalDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const S
             host.Check(!box.text.empty(), "the failure has a text");
             host.Note("failure text: " + U8(box.text));
             host.ClickMessageBoxButton(box.hWnd);
-            host.Check(WaitForText(host, L"dev_connect_state", L"Offline", kReactBound), "the window shows \"Offline\"");
+            ExpectText(host, L"dev_connect_state", L"Offline", kReactBound, "the window shows \"Offline\"");
             host.Check(!host.ProgramEnded(), "the program keeps running");
         } else {
-            host.Check(false, "a message box reports the failure");
+            host.Check(false, NoBox("a message box reports the failure", kUpgradeBound));
         }
         host.Check(!devices.device->ImageComplete(), "no image was completed");
     }
@@ -468,18 +506,18 @@ void FailureInTheBackground(CScenarioHost& host, ScenarioDevices& devices, const
                 host.Check(GetWindow(box.hWnd, GW_OWNER) == main, "the main window owns the box");
                 host.Check(!IsWindowEnabled(main), "the main window is disabled while the box is up");
                 host.ClickMessageBoxButton(box.hWnd);
-                host.Check(host.WaitFor([&] { return IsWindowEnabled(main) != FALSE && !host.FindMessageBox().hWnd; }, kReactBound),
-                           "the main window is enabled again once the box has gone");
+                ExpectWithin(host, [&] { return IsWindowEnabled(main) != FALSE && !host.FindMessageBox().hWnd; }, kReactBound,
+                             "the main window is enabled again once the box has gone");
             } else {
-                host.Check(false, "a message box reports the failure");
+                host.Check(false, NoBox("a message box reports the failure", kUpgradeBound));
             }
         }
         devices.device->ClearFault();
-        host.Check(WaitForConnected(host, kReactBound), "the boot loader shows as connected");
-        host.Check(host.WaitFor([] {
+        WaitForConnected(host, kReactBound, "the boot loader shows as connected");
+        ExpectWithin(host, [] {
             SOUI::SWindow* b = theApp.m_pMainDlg ? theApp.m_pMainDlg->FindChildByName(L"btn_upgrade") : nullptr;
             return b && !b->IsDisabled(TRUE);
-        }, kReactBound), "the start button comes back");
+        }, kReactBound, "the start button comes back");
         host.Click(L"btn_upgrade");
         ExpectSuccessBoxThenEnd(host, "the program closes after the second run's success message");
         host.Check(devices.device->ImageComplete(), "the boot loader has taken the whole image");
@@ -491,7 +529,7 @@ void FailureInTheBackground(CScenarioHost& host, ScenarioDevices& devices, const
 void Idle(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
 {
     WaitForWindow(host);
-    host.Check(WaitForProgramEnd(host, 120000), "the program was closed");
+    ExpectProgramEnd(host, 600000, "the program was closed"); // the test driver's bounds end it sooner
     EndProgram(host);
 }
 
@@ -542,20 +580,20 @@ void ChooseLanguage(CScenarioHost& host, int id)
     Key(popup, VK_RIGHT); // its sub-menu, first item highlighted
     if (id == ID_MENU_LANG_ENG) Key(popup, VK_DOWN);
     Key(popup, VK_RETURN);
-    host.Check(host.WaitFor([&] { return !IsWindowVisible(popup); }, kReactBound), "the menu closes after the choice");
+    ExpectWithin(host, [&] { return !IsWindowVisible(popup); }, kReactBound, "the menu closes after the choice");
 }
 
 void LanguageSwitch(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
 {
-    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
+    if (WaitForWindow(host) && ExpectText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound, "the device shows as connected")) {
         ExpectTexts(host, false);
         ChooseLanguage(host, ID_MENU_LANG_ENG);
-        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", kReactBound), "the texts turn English");
+        ExpectText(host, L"txt_caption", L"Firmware Updater", kReactBound, "the texts turn English");
         ExpectTexts(host, true);
         const std::string english = "\xEF\xBB\xBF[Config]\r\nLang = 1\r\n";
         host.Check(SettingsBytes() == english, "config.ini holds Lang = 1");
         ChooseLanguage(host, ID_MENU_LANG_CHS);
-        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", kReactBound), "the texts turn Chinese again");
+        ExpectText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", kReactBound, "the texts turn Chinese again");
         ExpectTexts(host, false);
         host.Check(SettingsBytes() == "\xEF\xBB\xBF[Config]\r\nLang = 0\r\n", "config.ini holds Lang = 0");
         // An accelerator-style command or another id changes nothing.
@@ -570,7 +608,7 @@ void LanguageSwitch(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions
 // Started with a damaged or unreadable config.ini: the defaults hold.
 void Defaults(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
 {
-    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
+    if (WaitForWindow(host) && ExpectText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound, "the device shows as connected")) {
         int lang = -1;
         host.OnUi([&] { lang = theApp.m_nLang; });
         host.Check(lang == 0, "the language defaults to Chinese");
@@ -584,7 +622,7 @@ void Defaults(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
 // only its own key in what the file holds.
 void SettingsHeldAtStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
 {
-    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound)) {
+    if (WaitForWindow(host) && ExpectText(host, L"dev_connect_state", L"\u5DF2\u8FDE\u63A5", kStartBound, "the device shows as connected")) {
         int lang = -1;
         host.OnUi([&] { lang = theApp.m_nLang; });
         host.Check(lang == 0, "the language defaults to Chinese while the file cannot be read");
@@ -600,11 +638,11 @@ void SettingsHeldAtStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOp
         host.Check(free, "config.ini is released by the test");
         // The menu's choice as it reaches the main window (the menu itself is driven elsewhere).
         PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_ENG, 0), 0);
-        host.Check(WaitForText(host, L"txt_caption", L"Firmware Updater", kReactBound), "the texts turn English");
+        ExpectText(host, L"txt_caption", L"Firmware Updater", kReactBound, "the texts turn English");
         const std::string kept = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 1\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
         host.Check(SettingsBytes() == kept, "the switch to English keeps the other keys: " + SettingsBytes());
         PostMessageW(host.MainWindow(), WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_CHS, 0), 0);
-        host.Check(WaitForText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", kReactBound), "the texts turn Chinese");
+        ExpectText(host, L"txt_caption", L"\u56FA\u4EF6\u5347\u7EA7", kReactBound, "the texts turn Chinese");
         const std::string chinese = "\xEF\xBB\xBF[Config]\r\nShowTime = 250\r\nLang = 0\r\n\r\n\r\n[Other]\r\nx = 7\r\n";
         host.Check(SettingsBytes() == chinese, "the switch to Chinese changes only Lang: " + SettingsBytes());
     }
@@ -697,8 +735,8 @@ void ExpectConnectError(CScenarioHost& host, const std::wstring& text, const std
 {
     std::shared_ptr<std::atomic<int>> result = PostShowConnectError(host);
     CScenarioHost::MessageBoxInfo box;
-    if (!host.WaitForMessageBox(&box, 30000)) {
-        host.Check(false, what + ": a message box says why no device is connected");
+    if (!host.WaitForMessageBox(&box, kReactBound)) {
+        host.Check(false, NoBox(what + ": a message box says why no device is connected", kReactBound));
         return;
     }
     CHECK_EQ_TEXT(host, std::wstring(L"Prompt"), box.title, what + ": message box title");
@@ -766,7 +804,7 @@ void StartupState(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& 
         // With the device still open, a connect-error request brings the link back and has
         // nothing to say.
         std::shared_ptr<std::atomic<int>> result = PostShowConnectError(host);
-        host.Check(host.WaitFor([&] { return *result != -1; }, 30000) && *result == 0,
+        host.Check(host.WaitFor([&] { return *result != -1; }, kReactBound) && *result == 0,
                    "connect error with the device open: no message box (got " + std::to_string(result->load()) + ")");
         host.Check(!host.FindMessageBox().hWnd, "no message box is open");
         bool linkUp = false;
@@ -783,7 +821,7 @@ void StartupState(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& 
 // A device that does not open, then none at all: the handler says why no device is connected.
 void ConnectError(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
 {
-    if (WaitForWindow(host) && WaitForText(host, L"dev_connect_state", L"Offline", kStartBound)) {
+    if (WaitForWindow(host) && ExpectText(host, L"dev_connect_state", L"Offline", kStartBound, "the window shows \"Offline\"")) {
         ExpectConnectError(host, L"Failed to connect device!", "a device that does not open");
         devices.other->Unplug();
         ExpectConnectError(host, L"Device not detected!", "no device");
@@ -796,7 +834,7 @@ void ConnectError(CScenarioHost& host, ScenarioDevices& devices, const ScenarioO
 void SecondStart(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions& options)
 {
     ExpectEntryState(host, options.entry);
-    host.Check(WaitForProgramEnd(host, 30000), "the second start ends by itself");
+    ExpectProgramEnd(host, kStartBound, "the second start ends by itself");
     host.Check(g_vecDeviceModels.empty(), "the device-model table stays empty");
 }
 
@@ -1082,7 +1120,7 @@ void WindowMaps(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
         closed = theApp.m_pMainDlg->ProcessEvent(&evt);
     });
     host.Check(closed != FALSE, "event map, btn_close: handled");
-    host.Check(WaitForProgramEnd(host, kReactBound), "event map, btn_close: the program ends");
+    ExpectProgramEnd(host, kReactBound, "event map, btn_close: the program ends");
     EndProgram(host);
 }
 
@@ -1220,12 +1258,13 @@ void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
         fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
         devices.device->SetFault(fault);
     }
-    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends" || name == L"session_end_during_upgrade") {
-        // The scenario holds an answer back for as long as it needs: the program waits for it.
-        CAudioEffController::Waits waits;
+    // The program waits for each answer as long as a busy machine needs to deliver it, and where
+    // the scenario holds an answer back, for as long as the scenario needs.
+    CAudioEffController::Waits waits;
+    waits.dwReply = kReplyWait;
+    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends" || name == L"session_end_during_upgrade")
         waits.dwReply = kHeldReplyWait;
-        theApp.m_controller.SetWaits(waits);
-    }
+    theApp.m_controller.SetWaits(waits);
 }
 
 EntryState ReadEntryState()

@@ -22,10 +22,15 @@
 
 namespace {
 
-const DWORD kConnectBound = 20000;
-const DWORD kRemovalBound = 15000;
-const DWORD kUpgradeBound = 120000;
-const DWORD kWindowBound = 10000;
+// Bounds that only keep a cycle that went wrong from waiting for ever: far beyond what a cycle
+// takes on a slow, shared machine.
+const DWORD kConnectBound = 60000;
+const DWORD kRemovalBound = 60000;
+const DWORD kUpgradeBound = 240000;
+const DWORD kWindowBound = 60000;
+// The upgrade's wait for each answer: seconds where the program waits 200 ms, so that a busy
+// machine delivers in time the answers the simulated device gives at once.
+const DWORD kReplyWait = 10000;
 
 struct SoakOptions
 {
@@ -387,14 +392,15 @@ std::string CSoak::UpgradeCycle(int cycle)
     if (cycle == 1) {
         m_device.reset(); // the device loop's device has gone
         m_host.OnUi([&] {
-            // Short waits, but the restart's still many times the simulated device's restart
-            // (its 50 ms), so that the device is back on the bus when the controller looks.
+            // Short waits; the restarting device keeps the controller's enumeration waiting until
+            // it is back on the bus. A long wait for each answer.
             CAudioEffController::Waits waits;
             waits.dwRestartStep = 500;
             waits.dwSettle = 30;
             waits.dwProbeStep = 10;
             waits.dwFinishStep = 10;
             waits.dwLast = 10;
+            waits.dwReply = kReplyWait;
             theApp.m_controller.SetWaits(waits);
             if (SOUI::SNotifyCenter* centre = SOUI::SNotifyCenter::getSingletonPtr())
                 centre->Subscribe(EventFirmwareUpgradeStatu::EventID, SOUI::Subscriber(&CSoak::StatusCaught, this));
@@ -448,7 +454,8 @@ std::string CSoak::MenuCycle(int)
 {
     m_host.Click(L"btn_menu");
     HWND popup = nullptr;
-    for (int i = 0; i < 100 && !popup; ++i) {
+    const DWORD start = GetTickCount();
+    while (!popup && GetTickCount() - start < kWindowBound) {
         popup = FindPopupMenu(m_host);
         if (!popup) Sleep(50);
     }

@@ -110,11 +110,10 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
     fault.kind = row.kind;
     if (row.reply) fault.reply = SimBytes(row.reply, 10);
     fault.atReport = row.atReport;
-    fault.restartMs = 1500; // longer than the controller's restart wait
+    fault.restartMs = 600000; // back long after the controller has looked: the test plugs it in
     h.Device().SetFault(fault);
-    const std::wstring firstPath = h.Device().Path();
 
-    CUpgradeHarness::Outcome out = h.RunUpgrade(30000);
+    CUpgradeHarness::Outcome out = h.RunUpgrade();
     ASSERT_TRUE(out.ended) << "no status within the bound";
     EXPECT_EQ(1, out.status);
     EXPECT_EQ(std::wstring(row.text), out.text);
@@ -135,18 +134,15 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
         }
     }
 
-    // The device recovers; the user plugs it back in if it left, and the window connects it
-    // when nothing is connected. A device that leaves the bus is known to have left only once
-    // every handle to it is cut, which may come after the run has already failed on it.
+    // The device recovers; the user plugs it back in if it left (a slow restart comes back late,
+    // after the run has failed), and the window connects it when nothing is connected. A device
+    // that leaves the bus is known to have left only once every handle to it is cut, which may
+    // come after the run has already failed on it.
     h.Device().ClearFault();
-    const bool leftForGood = row.kind == Kind::Unplug || (row.step == Step::Restart && row.kind == Kind::NoReply);
-    if (row.kind == Kind::SlowRestart)
+    const bool leftForGood = row.kind == Kind::Unplug || row.step == Step::Restart;
+    if (leftForGood)
     {
-        ASSERT_TRUE(h.Device().WaitForNewPath(firstPath, 5000)); // it comes back late
-    }
-    else if (leftForGood)
-    {
-        ASSERT_TRUE(h.Device().WaitUntilGone(5000));
+        ASSERT_TRUE(h.Device().WaitUntilGone(CUpgradeHarness::kHangBoundMs));
         h.Device().Plug();
     }
     if (h.Manager().GetConnectedDevicePath() != h.Device().Path())
@@ -154,7 +150,7 @@ TEST_P(UpgradeFault, EndsWithItsFailureAndASecondRunSucceeds)
         ASSERT_TRUE(h.ConnectFirst());
     }
 
-    CUpgradeHarness::Outcome again = h.RunUpgrade(30000);
+    CUpgradeHarness::Outcome again = h.RunUpgrade();
     ASSERT_TRUE(again.ended);
     EXPECT_EQ(0, again.status);
     EXPECT_TRUE(h.Device().ImageComplete());
@@ -179,7 +175,7 @@ TEST(UpgradeFailureRecords, NameTheSequenceAndTheLineOfTheStepThatFailed)
         fault.kind = cases[i].kind;
         if (cases[i].reply) fault.reply = SimBytes(cases[i].reply, 10);
         h.Device().SetFault(fault);
-        ASSERT_TRUE(h.RunUpgrade(30000).ended);
+        ASSERT_TRUE(h.RunUpgrade().ended);
         std::vector<LogLine> records = RecordsOf(log, cases[i].message);
         ASSERT_EQ(1u, records.size()) << cases[i].message;
         EXPECT_EQ(kSequenceFunction, records[0].function);

@@ -19,11 +19,16 @@ private:
 CAudioEffController::Waits CUpgradeHarness::ShortWaits()
 {
     CAudioEffController::Waits waits;
-    waits.dwRestartStep = 150; // the simulated device restarts in about 50 ms
+    // The restarting device holds the enumeration until it is back (see CSimUpgradeDevice), so
+    // the restart wait need not be long.
+    waits.dwRestartStep = 150;
     waits.dwSettle = 30;
     waits.dwProbeStep = 5;
     waits.dwFinishStep = 10;
     waits.dwLast = 5;
+    // The device answers at once, but a busy machine may take long to deliver its answer; a
+    // request the device leaves unanswered waits this out.
+    waits.dwReply = kReplyWaitMs;
     return waits;
 }
 
@@ -115,6 +120,12 @@ void CUpgradeHarness::PumpFor(DWORD ms)
 {
     DWORD start = GetTickCount();
     PumpUntil([&] { return GetTickCount() - start >= ms; }, ms + 1000);
+}
+
+void CUpgradeHarness::SettleEvents()
+{
+    m_controller->Shutdown();
+    PumpUntil([&] { return m_centre->GetQueuedCount() == 0; }, kHangBoundMs);
 }
 
 CUpgradeHarness::Outcome CUpgradeHarness::RunUpgrade(DWORD boundMs)

@@ -27,7 +27,13 @@ public:
         DWORD elapsedMs = 0;         // from the post to the status event
     };
 
-    // Short fixed waits for the tests; the product's waits are the defaults of Waits.
+    // The wait for the answer to a request: seconds, where the product waits 200 ms.
+    static constexpr DWORD kReplyWaitMs = 2000;
+    // A bound that only keeps a test that went wrong from waiting for ever.
+    static constexpr DWORD kHangBoundMs = 120000;
+
+    // Short fixed waits for the tests, and a long wait for each answer (kReplyWaitMs); the
+    // product's waits are the defaults of Waits.
     static CAudioEffController::Waits ShortWaits();
     // The firmware image the package's data frames carry, in order.
     static std::vector<uint8_t> PackageImage(const CFirmwarePackage& package);
@@ -45,12 +51,15 @@ public:
     bool ConnectFirst();
 
     // Posts an upgrade and pumps until its status event arrives (or the bound passes).
-    Outcome RunUpgrade(DWORD boundMs = 60000);
+    Outcome RunUpgrade(DWORD boundMs = kHangBoundMs);
     // Pumps until the status event of an upgrade posted by the caller arrives.
     Outcome WaitForStatus(DWORD boundMs);
     // Pumps messages (event delivery) for a while, or until the predicate holds.
     template <class Pred> bool PumpUntil(Pred done, DWORD boundMs);
     void PumpFor(DWORD ms);
+    // Shuts the controller down (its upgrade thread has ended then) and delivers every event it
+    // posted: the events seen are all there will be.
+    void SettleEvents();
 
     // Events seen since the last Reset.
     std::vector<int> Progress() const { return m_progress; }

@@ -104,7 +104,7 @@ TEST(UpgradeSequence, SuccessSwitchesRestartsAndSendsTheWholeImage)
     EXPECT_TRUE(h.Controller().HasHeartbeatThread()); // the reconnection started it again
     // Stopped once at the switch; the teardown of the old link found none running.
     EXPECT_EQ(1u, log.Count("StopHeartbeatWorkerThread"));
-    h.PumpFor(100);
+    h.SettleEvents();
     EXPECT_EQ(1u, h.Statuses().size());
 }
 
@@ -132,22 +132,24 @@ TEST(UpgradeSequence, RestartedDeviceConnectedByTheWindowIsKeptAndUsed)
 {
     // The window's own handling, played by this thread: on removal it takes the link down and
     // closes the device; on arrival it connects the restarted device while nothing is connected.
-    // It acts within the product's restart wait, as the window does.
+    // It acts within the restart wait, as the window does within the product's; the wait here
+    // is longer than the product's, so that a busy machine's window still acts within it.
     CUpgradeHarness h;
     CAudioEffController::Waits waits = CUpgradeHarness::ShortWaits();
-    waits.dwRestartStep = CAudioEffController::Waits().dwRestartStep;
+    waits.dwRestartStep = 5000;
     h.Controller().SetWaits(waits);
     std::wstring before = h.Device().Path();
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
 
-    ASSERT_TRUE(h.PumpUntil([&] { return !h.Device().IsPresent(); }, 10000));
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Device().IsPresent(); }, CUpgradeHarness::kHangBoundMs));
     h.Controller().StopCommunication();
     h.Manager().DisconnectDevice();
-    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().IsPresent() && h.Device().Path() != before; }, 10000));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().IsPresent() && h.Device().Path() != before; },
+                            CUpgradeHarness::kHangBoundMs));
     ASSERT_EQ(EConnectFirstResult::Connected, h.Manager().ConnectFirstIfNone());
     std::shared_ptr<CProtocol> connectedByWindow = h.Manager().GetProtocol();
 
-    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    CUpgradeHarness::Outcome out = h.WaitForStatus(CUpgradeHarness::kHangBoundMs);
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(0, out.status);
     EXPECT_TRUE(h.Device().ImageComplete());
@@ -162,13 +164,14 @@ TEST(UpgradeSequence, ProtocolObjectReplacedUnderTheDataFramesNeverCrashesOrLies
     config.pacing = CSimUpgradeDevice::Config::Pacing::Bus;
     CUpgradeHarness h(config);
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
-    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 10; }, 20000));
+    ASSERT_TRUE(h.PumpUntil([&] { return !h.Progress().empty() && h.Progress().back() >= 10; },
+                            CUpgradeHarness::kHangBoundMs));
     for (int i = 0; i < 10 && h.Statuses().empty(); ++i)
     {
         h.ConnectFirst();
         h.PumpFor(10);
     }
-    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    CUpgradeHarness::Outcome out = h.WaitForStatus(CUpgradeHarness::kHangBoundMs);
     ASSERT_TRUE(out.ended);
     // A send cut off by the replacement fails the run; success only with the whole image there.
     EXPECT_TRUE(out.status == 1 || (out.status == 0 && h.Device().ImageComplete()));
@@ -182,14 +185,16 @@ TEST(UpgradeControl, ASecondPostIsRefusedWhileOneIsQueuedOrRunning)
     EXPECT_TRUE(h.Controller().PostUpgradeTask());
     EXPECT_TRUE(h.Controller().IsUpgrading());
     EXPECT_FALSE(h.Controller().PostUpgradeTask()); // before the first run has begun, or while it runs
-    CUpgradeHarness::Outcome out = h.WaitForStatus(30000);
+    CUpgradeHarness::Outcome out = h.WaitForStatus(CUpgradeHarness::kHangBoundMs);
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(0, out.status);
-    h.PumpFor(300);
-    EXPECT_EQ(1u, h.Statuses().size()); // one run only
     EXPECT_EQ(1u, h.Device().Switches());
     EXPECT_TRUE(h.Controller().PostUpgradeTask()); // idle again: accepted
-    EXPECT_TRUE(h.WaitForStatus(30000).ended);
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Statuses().size() >= 2; }, CUpgradeHarness::kHangBoundMs));
+    // A refused post that had been queued all the same would have run before the accepted one.
+    h.SettleEvents();
+    ASSERT_EQ(2u, h.Statuses().size()) << "the refused post ran";
+    EXPECT_EQ(0, h.Statuses()[1].first);
 }
 
 TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
@@ -200,7 +205,7 @@ TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
     fault.kind = CSimUpgradeDevice::FaultKind::WrongReply;
     fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError));
     h.Device().SetFault(fault);
-    CUpgradeHarness::Outcome first = h.RunUpgrade(30000);
+    CUpgradeHarness::Outcome first = h.RunUpgrade();
     ASSERT_TRUE(first.ended);
     EXPECT_EQ(L"Checksum error", first.text);
 
@@ -208,7 +213,7 @@ TEST(UpgradeControl, EachRunReportsOnlyItsOwnFailureText)
     fault.step = CSimUpgradeDevice::Step::Probe;
     fault.kind = CSimUpgradeDevice::FaultKind::NoReply;
     h.Device().SetFault(fault);
-    CUpgradeHarness::Outcome second = h.RunUpgrade(30000);
+    CUpgradeHarness::Outcome second = h.RunUpgrade();
     ASSERT_TRUE(second.ended);
     EXPECT_EQ(1, second.status);
     EXPECT_EQ(kFailed, second.text); // not the earlier run's "Checksum error"
@@ -218,19 +223,23 @@ TEST(UpgradeControl, ShutdownDuringTheRestartWaitEndsPromptlyWithAFailure)
 {
     CUpgradeHarness h;
     h.Controller().SetWaits(LongRestartWaits());
+    const std::wstring applicationPath = h.Device().Path();
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
     // Switched: the controller waits for the restart.
-    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().Switches() >= 1; }, 30000));
+    ASSERT_TRUE(h.PumpUntil([&] { return h.Device().Switches() >= 1; }, CUpgradeHarness::kHangBoundMs));
     DWORD t0 = GetTickCount();
     h.Controller().Shutdown();
     EXPECT_LT(GetTickCount() - t0, kFarLessThanTheRestartWait);
     EXPECT_FALSE(h.Controller().IsUpgrading());
     EXPECT_FALSE(h.Controller().PostUpgradeTask()); // refused after shutdown
-    h.PumpFor(100);
+    h.SettleEvents();
     ASSERT_EQ(1u, h.Statuses().size());
     EXPECT_EQ(1, h.Statuses()[0].first);
     EXPECT_EQ(kFailed, h.Statuses()[0].second);
-    EXPECT_EQ(0u, h.Device().FramesReceived()); // nothing went to the boot loader after the cancel
+    // Nothing went to the boot loader after the cancel: the link was never brought back to it.
+    ASSERT_TRUE(h.Device().WaitForNewPath(applicationPath, CUpgradeHarness::kHangBoundMs));
+    EXPECT_NE(h.Device().Path(), h.Manager().GetConnectedDevicePath());
+    EXPECT_EQ(0u, h.Device().FramesReceived());
     h.TearDown(); // device manager and notify centre go after the upgrade thread has ended
 }
 
@@ -239,12 +248,17 @@ TEST(UpgradeControl, ShutdownDuringTheDataFramesStopsSending)
     CUpgradeHarness h;
     h.Device().HoldAnswer(Step::MiddleData); // the upgrade stands in the middle of the data
     ASSERT_TRUE(h.Controller().PostUpgradeTask());
-    ASSERT_TRUE(h.Device().WaitUntilHeld(30000));
+    ASSERT_TRUE(h.Device().WaitUntilHeld(CUpgradeHarness::kHangBoundMs));
     size_t received = h.Device().Device().ReceivedCount();
     h.Controller().Shutdown(); // returns once the upgrade thread has ended
     h.Device().ReleaseAnswer();
-    h.PumpFor(200);
-    EXPECT_EQ(received, h.Device().Device().ReceivedCount());
+    h.SettleEvents();
+    // A marker written now arrives behind anything the upgrade thread wrote: nothing did.
+    const BYTE marker[64] = {0xA5, 0x09, 0x00, 0x00, 0x7E};
+    ASSERT_TRUE(h.Manager().GetProtocol()->Write(marker, 64));
+    ASSERT_TRUE(h.Device().Device().WaitForReceived(received + 1, CUpgradeHarness::kHangBoundMs));
+    EXPECT_EQ(received + 1, h.Device().Device().ReceivedCount());
+    EXPECT_TRUE(SimBytes(marker, 64) == h.Device().Device().Received().back().data) << "a report written besides the marker";
     ASSERT_EQ(1u, h.Statuses().size());
     EXPECT_EQ(1, h.Statuses()[0].first);
     EXPECT_FALSE(h.Device().ImageComplete());
@@ -253,6 +267,7 @@ TEST(UpgradeControl, ShutdownDuringTheDataFramesStopsSending)
 TEST(UpgradeControl, DestroyingTheControllerDuringAnUpgradeCancelsItPromptly)
 {
     CUpgradeHarness h;
+    const std::wstring applicationPath = h.Device().Path();
     DWORD t0 = 0;
     {
         CAudioEffController controller;
@@ -260,13 +275,15 @@ TEST(UpgradeControl, DestroyingTheControllerDuringAnUpgradeCancelsItPromptly)
         controller.SetDeviceManager(&h.Manager());
         EXPECT_TRUE(controller.PostUpgradeTask());
         // Switched: the controller waits for the restart.
-        EXPECT_TRUE(h.PumpUntil([&] { return h.Device().Switches() >= 1; }, 30000));
+        EXPECT_TRUE(h.PumpUntil([&] { return h.Device().Switches() >= 1; }, CUpgradeHarness::kHangBoundMs));
         t0 = GetTickCount();
     } // cancelled; the frames are freed only after the upgrade thread has ended
     EXPECT_LT(GetTickCount() - t0, kFarLessThanTheRestartWait);
-    h.PumpFor(100);
     EXPECT_FALSE(h.Device().ImageComplete());
-    EXPECT_EQ(0u, h.Device().FramesReceived()); // nothing went to the boot loader after the cancel
+    // Nothing went to the boot loader after the cancel: the link was never brought back to it.
+    ASSERT_TRUE(h.Device().WaitForNewPath(applicationPath, CUpgradeHarness::kHangBoundMs));
+    EXPECT_NE(h.Device().Path(), h.Manager().GetConnectedDevicePath());
+    EXPECT_EQ(0u, h.Device().FramesReceived());
 }
 
 TEST(UpgradeControl, TwoDevicesOnlyEverReportWhatReallyHappened)
@@ -275,7 +292,7 @@ TEST(UpgradeControl, TwoDevicesOnlyEverReportWhatReallyHappened)
     // that one, which ignores the header: the run fails and claims nothing.
     CUpgradeHarness h;
     CSimUpgradeDevice other;
-    CUpgradeHarness::Outcome out = h.RunUpgrade(30000);
+    CUpgradeHarness::Outcome out = h.RunUpgrade();
     ASSERT_TRUE(out.ended);
     EXPECT_EQ(1, out.status);
     EXPECT_EQ(kFailed, out.text);

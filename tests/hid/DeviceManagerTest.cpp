@@ -158,6 +158,7 @@ TEST_F(DeviceManagerTest, ForwardersWithoutADevice)
 TEST_F(DeviceManagerTest, ForwardersReachTheConnectedDevice)
 {
     m_sim.AddAnswer({}, SimBytes({0xA5, 0x09, 0, 0, 2, 0, 0, 0x50, 0xFF}));
+    m_manager->SetReplyTimeout(kAnswerWaitMs);
     auto protocol = Connect();
     BYTE reply[64];
     EXPECT_TRUE(m_manager->SendAndReceive(kRequest, reply));
@@ -185,9 +186,9 @@ TEST_F(DeviceManagerTest, ASenderKeepsTheObjectThroughADisconnection)
         return protocol->SendAndReceive(kRequest, reply, 3, 1000);
     });
     protocol.reset();
-    ASSERT_TRUE(m_sim.WaitForReceived(1, 30000)); // the sender has written: it waits for its reply
+    ASSERT_TRUE(m_sim.WaitForReceived(1, kHangBoundMs)); // the sender has written: it waits for its reply
     m_manager->DisconnectDevice();
-    ASSERT_EQ(std::future_status::ready, send.wait_for(std::chrono::seconds(10)));
+    ASSERT_EQ(std::future_status::ready, send.wait_for(std::chrono::milliseconds(kHangBoundMs)));
     EXPECT_FALSE(send.get());
     EXPECT_TRUE(watch.expired()); // gone once the sender let go
 }
@@ -233,7 +234,9 @@ TEST_F(DeviceManagerTest, ShutdownWhileConnectedStopsTheThreadAndCallsNothing)
     Connect();
     m_listener.Clear();
     long long took = ElapsedMs([&] { m_manager.reset(); });
-    EXPECT_LT(took, 2500); // the serving loop was ended, not waited out
+    // The serving loop was ended: the thread did not have to be given up after its bounds.
+    EXPECT_FALSE(m_log.Contains("The receive thread has not ended after 7000 ms: left running"));
+    EXPECT_LT(took, CHidRecvThread::kStopWaitMs);
     EXPECT_EQ("", m_listener.Events());
 }
 
@@ -280,9 +283,14 @@ TEST_F(DeviceManagerTest, StressConnectDisconnectAndSendFromTwoThreads)
             m_sim.Plug();
         }
     }
+    // Connected once more, the sender's exchanges go through again; answers are awaited as long as
+    // a busy machine needs from here on.
+    m_manager->SetReplyTimeout(kAnswerWaitMs);
+    m_manager->ConnectDevice(m_sim.Path().c_str());
+    const int repliesBefore = replies;
+    EXPECT_TRUE(WaitUntil([&] { return replies > repliesBefore; })) << "no reply after the stress";
     stop = true;
     sender.join();
     m_manager->DisconnectDevice();
-    EXPECT_GT(replies.load(), 0);
     EXPECT_LE(SettledHandleCount(before), before);
 }

@@ -83,7 +83,7 @@ TEST_F(HidBaseTest, WriteSendsOneWholeReport)
     EXPECT_FALSE(hid.Write(data, 65)); // longer than a report
     EXPECT_TRUE(hid.Write(data, 64));
     EXPECT_TRUE(hid.Write(data, 1));
-    ASSERT_TRUE(sim.WaitForReceived(2, 5000));
+    ASSERT_TRUE(sim.WaitForReceived(2, kHangBoundMs));
 
     auto received = sim.Received();
     ASSERT_EQ(2u, received.size());
@@ -102,7 +102,7 @@ TEST_F(HidBaseTest, ReadHandsOverTheReportPayload)
     ASSERT_TRUE(hid.OpenDevice(sim.Path().c_str()));
     sim.SendReport(SimBytes({0xA5, 9, 0, 0, 2}));
     BYTE* payload = nullptr;
-    ASSERT_TRUE(hid.Read(&payload));
+    ASSERT_TRUE(ReadWithin(hid, &payload));
     ASSERT_NE(nullptr, payload);
     EXPECT_EQ(SimBytes({0xA5, 9, 0, 0, 2}), SimBytes(payload, 64));
     hid.CloseDevice();
@@ -119,7 +119,7 @@ TEST_F(HidBaseTest, CancelReadIsNotLostWhenItComesBeforeTheRead)
         BOOL ok = hid.Read(&payload);
         return ok && payload && SimBytes(payload, 64) == SimData{};
     });
-    ASSERT_EQ(std::future_status::ready, read.wait_for(seconds(10)));
+    ASSERT_EQ(std::future_status::ready, read.wait_for(milliseconds(kHangBoundMs)));
     EXPECT_TRUE(read.get()); // released, zeros
     hid.CloseDevice();
 }
@@ -132,7 +132,7 @@ TEST_F(HidBaseTest, CancelReadReleasesABlockedRead)
     auto read = std::async(std::launch::async, [&] { return hid.Read(nullptr); });
     EXPECT_EQ(std::future_status::timeout, read.wait_for(milliseconds(100)));
     hid.CancelRead();
-    ASSERT_EQ(std::future_status::ready, read.wait_for(seconds(10)));
+    ASSERT_EQ(std::future_status::ready, read.wait_for(milliseconds(kHangBoundMs)));
     EXPECT_TRUE(read.get());
     hid.CloseDevice();
 }
@@ -145,7 +145,7 @@ TEST_F(HidBaseTest, ReadFailsWhenTheDeviceIsUnplugged)
     auto read = std::async(std::launch::async, [&] { return hid.Read(nullptr); });
     EXPECT_EQ(std::future_status::timeout, read.wait_for(milliseconds(100)));
     sim.Unplug();
-    ASSERT_EQ(std::future_status::ready, read.wait_for(seconds(10)));
+    ASSERT_EQ(std::future_status::ready, read.wait_for(milliseconds(kHangBoundMs)));
     EXPECT_FALSE(read.get()); // not a zero-filled report
     EXPECT_FALSE(hid.Read(nullptr)); // the next read fails at once instead of blocking
     BYTE data[64] = {};
@@ -161,7 +161,7 @@ TEST_F(HidBaseTest, CloseDeviceReleasesAReadInProgress)
     auto read = std::async(std::launch::async, [&] { return hid.Read(nullptr); });
     EXPECT_EQ(std::future_status::timeout, read.wait_for(milliseconds(100)));
     hid.CloseDevice(); // waits for the read to end before closing its handle
-    ASSERT_EQ(std::future_status::ready, read.wait_for(seconds(10)));
+    ASSERT_EQ(std::future_status::ready, read.wait_for(milliseconds(kHangBoundMs)));
     EXPECT_EQ(0, hid.GetInputReportLength());
 }
 
@@ -177,14 +177,14 @@ TEST_F(HidBaseTest, StalledWriteEndsAfterItsBound)
     EXPECT_FALSE(hid.Write(data, 64));
     auto took = duration_cast<milliseconds>(steady_clock::now() - start).count();
     EXPECT_GE(took, 900);
-    EXPECT_LT(took, 10000);
+    EXPECT_LT(took, kHangBoundMs);
     EXPECT_TRUE(m_log.Contains("Failed to complete write operation.Error: 1460\n"));
 
     // CloseDevice releases a write in progress instead of waiting out its bound.
     auto write = std::async(std::launch::async, [&] { return hid.Write(data, 64); });
     std::this_thread::sleep_for(milliseconds(100));
     hid.CloseDevice();
-    ASSERT_EQ(std::future_status::ready, write.wait_for(seconds(10)));
+    ASSERT_EQ(std::future_status::ready, write.wait_for(milliseconds(kHangBoundMs)));
     EXPECT_FALSE(write.get());
 }
 
@@ -220,7 +220,7 @@ TEST_F(HidBaseTest, AReadWhoseCancelTheDriverIgnoresIsAbandonedAfterItsBound)
     ASSERT_TRUE(hid.OpenDevice(sim.Path().c_str()));
     sim.SendReport(SimBytes({0x44}));
     BYTE* payload = nullptr;
-    ASSERT_TRUE(hid.Read(&payload));
+    ASSERT_TRUE(ReadWithin(hid, &payload));
     EXPECT_EQ(SimBytes({0x44}), SimBytes(payload, 64));
     EXPECT_EQ(1u, m_log.Count(abandoned));
     hid.CloseDevice();

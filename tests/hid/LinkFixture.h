@@ -4,6 +4,7 @@
 #include "RecordingConnectionListener.h"
 #include "RecordingLogMgr.h"
 #include "SimDevice.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,11 @@
 #include <functional>
 #include <memory>
 #include <thread>
+
+// The wait for an answer that the simulated device gives, where the product waits 200 ms: seconds,
+// so that the answer is in time however busy the machine is. Only a call in which the device leaves
+// a report unanswered waits it out.
+constexpr DWORD kAnswerWaitMs = 10000;
 
 template <typename F>
 long long ElapsedMs(F&& f)
@@ -48,14 +54,11 @@ inline DWORD HandleCount()
     return count;
 }
 
-// The simulator closes its side of a handle when it notices the close: give it a few seconds.
+// The simulator closes its side of a handle when it notices the close: give it time.
 inline DWORD SettledHandleCount(DWORD target)
 {
     DWORD count = HandleCount();
-    for (int i = 0; i < 500 && count > target; ++i) {
-        Sleep(10);
-        count = HandleCount();
-    }
+    WaitUntil([&] { return (count = HandleCount()) <= target; });
     return count;
 }
 

@@ -93,6 +93,9 @@ protected:
     void SetUp() override
     {
         LinkTest::SetUp();
+        // The device answers at once, but a busy machine may take long to deliver the answer; only
+        // a frame it leaves unanswered waits this out.
+        m_manager->SetReplyTimeout(kAnswerWaitMs);
         ASSERT_TRUE(Connect());
     }
     CParameterDevice m_device{m_sim};
@@ -121,7 +124,7 @@ TEST_F(ParamTransferTest, ArrayWritesCutIntoFramesOf26)
     m_sim.ClearReceived();
     m_sim.SetSilent(true);
     ASSERT_EQ(1, m_manager->WriteArrayNotReceive(65530, Values(40)));
-    ASSERT_TRUE(m_sim.WaitForReceived(2, 2000));
+    ASSERT_TRUE(m_sim.WaitForReceived(2, kHangBoundMs));
     frames = m_device.Frames();
     EXPECT_EQ(20, PackGetLe16(frames[1].data() + 5)); // ids wrap
     for (const auto& frame : frames) EXPECT_TRUE(PackDataIntact(frame.data(), frame.size()));

@@ -27,17 +27,46 @@ std::vector<uint8_t> MakeFrame(size_t length, uint8_t cmd = CMD_DFU)
     return frame;
 }
 
-using ProtocolTest = LinkTest;
-
 // Counts the reports its receive loop hands over, so a test knows when one has been taken.
 class CCountingProtocol : public CProtocolDev
 {
 public:
+    CCountingProtocol() = default;
+    explicit CCountingProtocol(int timeoutMs) : CProtocolDev(timeoutMs) {}
     std::atomic<int> taken{0};
     void ProcessRecvData(const BYTE* report) override
     {
         CProtocolDev::ProcessRecvData(report);
         ++taken;
+    }
+};
+
+class ProtocolTest : public LinkTest
+{
+protected:
+    // A protocol object of the test's own, connected to the device on the manager's receive thread;
+    // the test disconnects it. timeoutMs, unless 0, replaces the product's wait for each answer.
+    std::shared_ptr<CCountingProtocol> ConnectOwn(int timeoutMs = 0)
+    {
+        auto protocol =
+            timeoutMs ? std::make_shared<CCountingProtocol>(timeoutMs) : std::make_shared<CCountingProtocol>();
+        protocol->m_pOwner = m_manager.get();
+        EXPECT_TRUE(protocol->Init(0x1397, 0x1220, m_sim.Path().c_str()));
+        EXPECT_TRUE(protocol->OnConnectDevice());
+        return protocol;
+    }
+
+    // Writes a marker report behind whatever the test has had written and waits for it at the
+    // device: what was written before it has arrived by then, so the device shows whether count
+    // reports came before it, and nothing else. The device must leave the marker unanswered.
+    void ExpectWrittenBefore(CProtocol& protocol, size_t count)
+    {
+        const BYTE marker[64] = {0xA5, 0x09, 0x00, 0x00, 0x7E};
+        ASSERT_TRUE(protocol.Write(marker, 64));
+        ASSERT_TRUE(m_sim.WaitForReceived(count + 1, kHangBoundMs)) << "the marker did not arrive";
+        const std::vector<SimReport> received = m_sim.Received();
+        EXPECT_EQ(count + 1, received.size()) << "reports written besides the marker";
+        EXPECT_EQ(SimBytes(marker, 64), received.back().data) << "a report written besides the marker";
     }
 };
 
@@ -50,7 +79,7 @@ TEST_F(ProtocolTest, OneReportExchangeDeliversTheReply)
     ASSERT_TRUE(protocol);
     BYTE reply[64];
     memset(reply, 0xCC, sizeof(reply));
-    ASSERT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
+    ASSERT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, kAnswerWaitMs));
     EXPECT_EQ(kReply, SimBytes(reply, 64));
     EXPECT_FALSE(protocol->IsBusy());
     EXPECT_NE(0u, protocol->GetLastSendTick());
@@ -59,21 +88,20 @@ TEST_F(ProtocolTest, OneReportExchangeDeliversTheReply)
     // Any answer is the reply: its content is the caller's business.
     m_sim.ClearAnswers();
     m_sim.AddAnswer({}, SimBytes({0xDE, 0xAD}));
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, kAnswerWaitMs));
     EXPECT_EQ(SimBytes({0xDE, 0xAD}), SimBytes(reply, 64));
 }
 
 TEST_F(ProtocolTest, TriesAndTimeLimit)
 {
     m_sim.SetSilent(true);
-    auto protocol = Connect();
+    auto protocol = ConnectOwn();
     BYTE reply[64];
     memset(reply, 0xCC, sizeof(reply));
     long long took = ElapsedMs([&] { EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 3, 150)); });
     EXPECT_GE(took, 3 * 150 - 30);
-    EXPECT_LT(took, 10000);
-    EXPECT_TRUE(m_sim.WaitForReceived(3, 10000));
-    EXPECT_EQ(3u, m_sim.ReceivedCount());
+    EXPECT_LT(took, kHangBoundMs);
+    ExpectWrittenBefore(*protocol, 3);
     EXPECT_EQ(SimData{}, SimBytes(reply, 64));
 
     // A reply that comes after the wait has ended misses it, and is not written into the former
@@ -82,12 +110,10 @@ TEST_F(ProtocolTest, TriesAndTimeLimit)
     m_sim.AddAnswer({}, kReply);
     m_sim.HoldAnswers(true);
     EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
-    const size_t delivered = m_sim.InputReportsSent();
+    const int taken = protocol->taken;
     m_sim.HoldAnswers(false);
     m_sim.ReleaseHeldAnswers();
-    for (int i = 0; i < 2000 && m_sim.InputReportsSent() == delivered; ++i) Sleep(5);
-    ASSERT_LT(delivered, m_sim.InputReportsSent()) << "the late reply was never sent";
-    Sleep(300); // time for the receive loop to take it: a reply written late would show now
+    ASSERT_TRUE(WaitUntil([&] { return protocol->taken > taken; })) << "the late reply was never taken";
     EXPECT_EQ(SimData{}, SimBytes(reply, 64));
 
     DWORD tick = protocol->GetLastSendTick();
@@ -96,8 +122,9 @@ TEST_F(ProtocolTest, TriesAndTimeLimit)
     EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 0, 200)); // no try: nothing written
     EXPECT_NE(tick, protocol->GetLastSendTick());
     EXPECT_FALSE(protocol->IsBusy());
-    Sleep(50);
-    EXPECT_EQ(written, m_sim.ReceivedCount());
+    m_sim.SetSilent(true);
+    ExpectWrittenBefore(*protocol, written);
+    protocol->OnDisconnectDevice();
 }
 
 TEST_F(ProtocolTest, NothingIsSentWhileNotConnected)
@@ -117,12 +144,12 @@ TEST_F(ProtocolTest, NothingIsSentWhileNotConnected)
     EXPECT_EQ(tick, protocol->GetLastSendTick());
     EXPECT_FALSE(protocol->IsBusy());
     EXPECT_TRUE(m_log.Lines().empty());
-    Sleep(50);
-    EXPECT_EQ(0u, m_sim.ReceivedCount());
+    ExpectWrittenBefore(*protocol, 0);
 
     protocol->m_bConnected = TRUE;
+    m_sim.ClearReceived();
     m_sim.AddAnswer({}, kReply);
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, kAnswerWaitMs));
 }
 
 TEST_F(ProtocolTest, ChunkedFramesGoOutAsZeroPaddedReports)
@@ -141,7 +168,8 @@ TEST_F(ProtocolTest, ChunkedFramesGoOutAsZeroPaddedReports)
         std::vector<uint8_t> frame = MakeFrame(c.length);
         int callbacks = 0;
         BYTE reply[64];
-        ASSERT_TRUE(protocol->SendAndReceive(frame.data(), static_cast<int>(c.length), reply, [&] { ++callbacks; }))
+        ASSERT_TRUE(protocol->SendAndReceive(frame.data(), static_cast<int>(c.length), reply, [&] { ++callbacks; },
+                                             kAnswerWaitMs))
             << c.length;
         EXPECT_EQ(SimBytes({0xA5, 0x0A, 0x00, 0x00, 0x0B, 0x01, 0x00, 0x03}), SimBytes(reply, 64));
         EXPECT_EQ(static_cast<int>(c.reports), callbacks);
@@ -162,8 +190,8 @@ TEST_F(ProtocolTest, ChunkedFramesGoOutAsZeroPaddedReports)
     BYTE reply[64];
     m_sim.ClearReceived();
     EXPECT_FALSE(protocol->SendAndReceive(nullptr, 0, reply, nullptr));
-    Sleep(50);
-    EXPECT_EQ(0u, m_sim.ReceivedCount());
+    m_sim.SetHandler(nullptr);
+    ExpectWrittenBefore(*protocol, 0);
 }
 
 TEST_F(ProtocolTest, ChunkedFrameWithoutReplyFailsAfterItsWait)
@@ -174,18 +202,15 @@ TEST_F(ProtocolTest, ChunkedFrameWithoutReplyFailsAfterItsWait)
     BYTE reply[64];
     long long took = ElapsedMs([&] { EXPECT_FALSE(protocol->SendAndReceive(frame.data(), 241, reply, nullptr)); });
     EXPECT_GE(took, 180);
-    EXPECT_LT(took, 10000);
+    EXPECT_LT(took, kHangBoundMs);
     EXPECT_EQ(SimData{}, SimBytes(reply, 64));
 }
 
 TEST_F(ProtocolTest, AReportWhileNobodyWaitsIsDropped)
 {
-    auto protocol = std::make_shared<CCountingProtocol>();
-    protocol->m_pOwner = m_manager.get();
-    ASSERT_TRUE(protocol->Init(0x1397, 0x1220, m_sim.Path().c_str()));
-    ASSERT_TRUE(protocol->OnConnectDevice());
+    auto protocol = ConnectOwn();
     m_sim.SendReport(SimBytes({0x77}));
-    for (int i = 0; i < 2000 && protocol->taken == 0; ++i) Sleep(5);
+    ASSERT_TRUE(WaitUntil([&] { return protocol->taken > 0; }));
     ASSERT_EQ(1, protocol->taken.load()); // read and dropped by the receive loop
     m_sim.SetSilent(true);
     BYTE reply[64];
@@ -194,7 +219,7 @@ TEST_F(ProtocolTest, AReportWhileNobodyWaitsIsDropped)
 
     m_sim.SetSilent(false);
     m_sim.AddAnswer({}, kReply);
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200));
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, kAnswerWaitMs));
     EXPECT_EQ(kReply, SimBytes(reply, 64));
     protocol->OnDisconnectDevice();
 }
@@ -237,7 +262,7 @@ TEST_F(ProtocolTest, UnplugDuringASendOrAWaitFailsWithinItsBound)
     m_sim.SetPaced(true);
     m_sim.UnplugAtReport(3);
     long long took = ElapsedMs([&] { EXPECT_FALSE(protocol->SendAndReceive(frame.data(), 1033, reply, nullptr)); });
-    EXPECT_LT(took, 10000);
+    EXPECT_LT(took, kHangBoundMs);
     EXPECT_LE(m_sim.ReceivedCount(), 4u);
     EXPECT_TRUE(m_log.Contains("Send failed. cmd=0x0b"));
     EXPECT_FALSE(protocol->IsBusy());
@@ -251,10 +276,11 @@ TEST_F(ProtocolTest, UnplugDuringASendOrAWaitFailsWithinItsBound)
     protocol = Connect();
     m_sim.UnplugAtReport(1);
     took = ElapsedMs([&] { EXPECT_FALSE(protocol->SendAndReceive(kRequest.data(), reply, 1, 1000)); });
-    EXPECT_LT(took, 10000);
+    EXPECT_LT(took, kHangBoundMs);
     EXPECT_EQ(SimData{}, SimBytes(reply, 64)); // the failed read is no reply
     took = ElapsedMs([&] { m_manager->DisconnectDevice(); });
-    EXPECT_LT(took, 2500); // the receive loop ended at once
+    // The receive loop ended: the disconnection did not wait out its bound for it.
+    EXPECT_LT(took, CProtocol::kRecvEndWaitMs);
 }
 
 TEST_F(ProtocolTest, ADepartedDeviceIsLoggedOnceWhileItStaysAttached)
@@ -269,13 +295,18 @@ TEST_F(ProtocolTest, ADepartedDeviceIsLoggedOnceWhileItStaysAttached)
     // The device leaves the bus; nobody has taken the link down yet (as during the restart into
     // the boot loader, until Windows reports the removal).
     m_sim.Unplug();
-    for (int i = 0; i < 500 && failures() == 0; ++i) Sleep(10);
-    ASSERT_EQ(1u, failures());
-    Sleep(1500); // it reads again every 200 ms: a loop that logged every failure would have logged several by now
+    // It reads again every 200 ms and counts the failures in a line once per interval: once that
+    // line is there, it has failed several times and logged the first only.
+    auto counted = [&] {
+        for (const std::string& m : m_log.Messages())
+            if (m.find(" reads failed in a row") != std::string::npos) return true;
+        return false;
+    };
+    ASSERT_TRUE(WaitUntil(counted)) << "no later failure was counted";
     EXPECT_EQ(1u, failures());
     EXPECT_TRUE(protocol->IsRecvRunning());
     long long took = ElapsedMs([&] { m_manager->DisconnectDevice(); });
-    EXPECT_LT(took, 2500); // the loop's wait ends with the disconnection
+    EXPECT_LT(took, CProtocol::kRecvEndWaitMs); // the loop's wait ends with the disconnection
     EXPECT_FALSE(protocol->IsRecvRunning());
     EXPECT_EQ(1u, failures());
 
@@ -284,7 +315,7 @@ TEST_F(ProtocolTest, ADepartedDeviceIsLoggedOnceWhileItStaysAttached)
     protocol = Connect();
     m_sim.AddAnswer({}, kReply);
     BYTE reply[64];
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 2000));
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, kAnswerWaitMs));
 }
 
 // A device that fails reads now and then while it stays attached (a transfer error, a hub glitch,
@@ -321,7 +352,7 @@ TEST_F(ProtocolTest, FailedReadsAreReadAgainAndLoggedQuietly)
             const auto start = steady_clock::now();
             m_sim.FailReads(run);
             failed += run;
-            ASSERT_TRUE(m_sim.WaitForFailedReads(failed, 30000))
+            ASSERT_TRUE(m_sim.WaitForFailedReads(failed, kHangBoundMs))
                 << "reading stopped after " << run - (failed - m_sim.FailedReads()) << " of " << run << " failures";
             BYTE reply[64] = {};
             EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 30000)) << "after " << run << " failures";
@@ -354,7 +385,7 @@ TEST_F(ProtocolTest, FailedReadsAreReadAgainAndLoggedQuietly)
         m_log.Clear();
         const auto start = steady_clock::now();
         m_sim.FailReads(static_cast<size_t>(-1));
-        ASSERT_TRUE(m_sim.WaitForFailedReads(failed + 3, 30000));
+        ASSERT_TRUE(m_sim.WaitForFailedReads(failed + 3, kHangBoundMs));
         m_sim.Unplug();
         m_listener.Clear();
         m_manager->DisconnectDevice();
@@ -411,7 +442,7 @@ TEST_F(ProtocolTest, BusyFlagIsReleasedWhenACallbackThrows)
     EXPECT_TRUE(m_log.Contains(" SendAndReceive exception boom"));
     EXPECT_FALSE(protocol->IsBusy());
     m_sim.AddAnswer({}, kReply);
-    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, 200)); // a busy flag left set would refuse it
+    EXPECT_TRUE(protocol->SendAndReceive(kRequest.data(), reply, 1, kAnswerWaitMs)); // a busy flag left set would refuse it
 }
 
 TEST_F(ProtocolTest, IsBusyWhileTheReplyIsAwaited)
@@ -442,15 +473,14 @@ TEST_F(ProtocolTest, SendNotReceiveFillsTheCheckFieldAndWrites)
     auto protocol = Connect();
     BYTE frame[64] = {0xA5, 0x0D, 0x00, 0x00, 0x07, 0x0C, 0x00, 0x01, 0x00, 0x01, 0x00};
     EXPECT_TRUE(protocol->SendNotReceive(frame));
-    ASSERT_TRUE(m_sim.WaitForReceived(1, 2000));
+    ASSERT_TRUE(m_sim.WaitForReceived(1, kHangBoundMs));
     EXPECT_EQ(SimBytes({0xA5, 0x0D, 0x00, 0x00, 0x07, 0x0C, 0x00, 0x01, 0x00, 0x01, 0x00, 0x39, 0xFF}),
               m_sim.Received()[0].data);
     EXPECT_FALSE(protocol->IsBusy());
 
     BYTE tooLong[64] = {0xA5, 65, 0x00, 0x00, 0x03};
     EXPECT_FALSE(protocol->SendNotReceive(tooLong)); // its check field would lie behind the buffer
-    Sleep(50);
-    EXPECT_EQ(1u, m_sim.ReceivedCount());
+    ExpectWrittenBefore(*protocol, 1);
 }
 
 TEST_F(ProtocolTest, DisconnectEndsTheLoopAndClosesTheDevice)
@@ -458,7 +488,7 @@ TEST_F(ProtocolTest, DisconnectEndsTheLoopAndClosesTheDevice)
     auto protocol = Connect();
     ASSERT_TRUE(protocol->IsRecvRunning());
     long long took = ElapsedMs([&] { m_manager->DisconnectDevice(); });
-    EXPECT_LT(took, 2500);
+    EXPECT_LT(took, CProtocol::kRecvEndWaitMs); // the loop ended: its bound was not waited out
     EXPECT_FALSE(protocol->IsRecvRunning());
     EXPECT_FALSE(protocol->m_bConnected);
     BYTE reply[64];
@@ -522,10 +552,19 @@ TEST_F(ProtocolTest, DeviceInfoAndFirmwareCommands)
     EXPECT_EQ(0, protocol->DoCommand(1, 2, 3));
     EXPECT_EQ(0, protocol->DoQuery(4));
 
-    m_sim.AddAnswer({}, SimBytes({0x01}));
+    // Unanswered, the device-info request fails after the product's wait.
+    m_sim.SetSilent(true);
     auto connected = std::static_pointer_cast<CProtocolDev>(Connect());
-    EXPECT_EQ(1, connected->UpdateDeviceInfo());
-    ASSERT_TRUE(m_sim.WaitForReceived(1, 2000));
+    EXPECT_EQ(0, connected->UpdateDeviceInfo());
+    m_manager->DisconnectDevice();
+
+    // The device answers every report: each answer is awaited for as long as a busy machine needs.
+    m_sim.SetSilent(false);
+    m_sim.ClearReceived();
+    m_sim.AddAnswer({}, SimBytes({0x01}));
+    auto patient = ConnectOwn(static_cast<int>(kAnswerWaitMs));
+    EXPECT_EQ(1, patient->UpdateDeviceInfo());
+    ASSERT_EQ(1u, m_sim.ReceivedCount()); // taken before the device answered
     EXPECT_EQ(SimBytes({0, 0, 0, 0, 0x82}), m_sim.Received()[0].data);
 
     struct Case { int size; std::vector<uint8_t> startCounts; int blocks; };
@@ -534,7 +573,7 @@ TEST_F(ProtocolTest, DeviceInfoAndFirmwareCommands)
         std::vector<uint8_t> image(static_cast<size_t>(c.size));
         for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i % 251 + 1);
         m_sim.ClearReceived();
-        ASSERT_EQ(1, connected->UpdateFirmware(image.data(), c.size)) << c.size;
+        ASSERT_EQ(1, patient->UpdateFirmware(image.data(), c.size)) << c.size;
         auto received = m_sim.Received();
         ASSERT_EQ(static_cast<size_t>(c.blocks + 1), received.size());
         EXPECT_EQ(0x26, received[0].data[4]);
@@ -556,18 +595,17 @@ TEST_F(ProtocolTest, DeviceInfoAndFirmwareCommands)
     // Refused before anything is written.
     m_sim.ClearReceived();
     std::vector<uint8_t> big(65537);
-    EXPECT_EQ(0, connected->UpdateFirmware(big.data(), 65537));
-    EXPECT_EQ(0, connected->UpdateFirmware(nullptr, 10));
-    EXPECT_EQ(0, connected->UpdateFirmware(big.data(), 0));
+    EXPECT_EQ(0, patient->UpdateFirmware(big.data(), 65537));
+    EXPECT_EQ(0, patient->UpdateFirmware(nullptr, 10));
+    EXPECT_EQ(0, patient->UpdateFirmware(big.data(), 0));
 
-    // The device stops answering at block 4: six reports, each written once.
+    // The device stops answering at block 4: six reports, each written once. The last one's wait
+    // is waited out.
     int answered = 0;
     m_sim.SetHandler([&](CSimDevice&, const SimData&) {
         return ++answered <= 5 ? std::vector<SimAnswer>{{SimBytes({1}), 0}} : std::vector<SimAnswer>{};
     });
-    EXPECT_EQ(0, connected->UpdateFirmware(big.data(), 320));
-    Sleep(50);
-    EXPECT_EQ(6u, m_sim.ReceivedCount());
-    m_sim.SetSilent(true);
-    EXPECT_EQ(0, connected->UpdateDeviceInfo());
+    EXPECT_EQ(0, patient->UpdateFirmware(big.data(), 320));
+    ExpectWrittenBefore(*patient, 6);
+    patient->OnDisconnectDevice();
 }

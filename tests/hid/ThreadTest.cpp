@@ -7,6 +7,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,18 @@ public:
     HANDLE m_release;
 };
 
+// Notes the thread its receive loop hands a report over on.
+class CThreadNotingProtocol : public CProtocolDev
+{
+public:
+    std::atomic<DWORD> thread{0};
+    void ProcessRecvData(const BYTE* report) override
+    {
+        thread = GetCurrentThreadId();
+        CProtocolDev::ProcessRecvData(report);
+    }
+};
+
 class ThreadTest : public LinkTest
 {
 protected:
@@ -96,7 +109,7 @@ protected:
         ASSERT_TRUE(m_stuck->Init(0x1397, 0x1220, m_sim.Path().c_str()));
         ASSERT_TRUE(m_stuck->OnConnectDevice());
         m_sim.SendReport(SimBytes({0x42}));
-        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_stuck->m_entered, 30000));
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(m_stuck->m_entered, kHangBoundMs));
     }
 
     std::shared_ptr<CStuckProtocol> m_stuck;
@@ -112,8 +125,7 @@ size_t LinesContaining(const CRecordingLogMgr& log, const std::string& text)
 // Waits up to boundMs for the object to be freed.
 bool FreedWithin(const std::weak_ptr<CThreadObject>& watch, DWORD boundMs)
 {
-    for (DWORD waited = 0; waited < boundMs && !watch.expired(); waited += 10) Sleep(10);
-    return watch.expired();
+    return WaitUntil([&] { return watch.expired(); }, boundMs);
 }
 
 } // namespace
@@ -124,10 +136,9 @@ TEST(ThreadObject, AQuickThreadIsStartedAndCollected)
     DWORD before = HandleCount();
     for (int i = 0; i < 20; ++i) {
         ASSERT_TRUE(thread->Start()); // its Run may be over before Start looks
-        for (int wait = 0; wait < 5000 && thread->IsRunning(); ++wait) Sleep(1);
-        ASSERT_FALSE(thread->IsRunning());
+        ASSERT_TRUE(WaitUntil([&] { return !thread->IsRunning(); }));
     }
-    EXPECT_TRUE(thread->Stop(30000));
+    EXPECT_TRUE(thread->Stop(kHangBoundMs));
     EXPECT_EQ(20, thread->runs.load());
     EXPECT_EQ(before, HandleCount()); // no handle of an ended thread is left behind
 }
@@ -138,7 +149,7 @@ TEST(ThreadObject, StopAsksAndJoinsButNeverTerminates)
     ASSERT_TRUE(thread->Start());
     EXPECT_TRUE(thread->IsRunning());
     EXPECT_FALSE(thread->Start());
-    EXPECT_TRUE(thread->Stop(30000));
+    EXPECT_TRUE(thread->Stop(kHangBoundMs));
     EXPECT_FALSE(thread->IsRunning());
 
     thread->honourStop = false;
@@ -147,7 +158,7 @@ TEST(ThreadObject, StopAsksAndJoinsButNeverTerminates)
     EXPECT_FALSE(thread->Stop(100)); // still running: left alone, not killed
     EXPECT_TRUE(thread->IsRunning());
     thread->release = true;
-    EXPECT_TRUE(thread->Stop(30000));
+    EXPECT_TRUE(thread->Stop(kHangBoundMs));
 }
 
 TEST(ThreadObject, ReceiveThreadStartStop)
@@ -155,8 +166,8 @@ TEST(ThreadObject, ReceiveThreadStartStop)
     auto thread = std::make_shared<CHidRecvThread>();
     ASSERT_TRUE(thread->Start());
     EXPECT_FALSE(thread->Start());
-    long long took = ElapsedMs([&] { thread->Stop(); });
-    EXPECT_LT(took, 1500);
+    long long took = ElapsedMs([&] { EXPECT_TRUE(thread->Stop()); });
+    EXPECT_LT(took, CHidRecvThread::kStopWaitMs); // the idle thread left when asked
     EXPECT_FALSE(thread->IsRunning());
     EXPECT_TRUE(thread->Start());
     EXPECT_FALSE(thread->SetProtocol(nullptr)); // nothing happens
@@ -165,12 +176,20 @@ TEST(ThreadObject, ReceiveThreadStartStop)
 
 TEST_F(ThreadTest, ConsecutiveAttachesDoNotWait)
 {
+    // The previous loop had ended each time: the thread was idle, so each attach found it so at
+    // once instead of waiting out its idle wait and starting a new thread.
+    std::vector<DWORD> threads;
     for (int i = 0; i < 3; ++i) {
-        long long took = ElapsedMs([&] { EXPECT_TRUE(m_manager->ConnectDevice(m_sim.Path().c_str())); });
-        // The previous loop had ended: no idle wait of 2 s, no restart (which adds 0.9 s more).
-        EXPECT_LT(took, 2600) << i;
-        m_manager->DisconnectDevice();
+        auto protocol = std::make_shared<CThreadNotingProtocol>();
+        protocol->m_pOwner = m_manager.get();
+        ASSERT_TRUE(protocol->Init(0x1397, 0x1220, m_sim.Path().c_str()));
+        ASSERT_TRUE(protocol->OnConnectDevice());
+        m_sim.SendReport(SimBytes({0x42}));
+        ASSERT_TRUE(WaitUntil([&] { return protocol->thread != 0; })) << i;
+        threads.push_back(protocol->thread);
+        protocol->OnDisconnectDevice();
     }
+    EXPECT_EQ(std::vector<DWORD>(3, threads[0]), threads) << "a receive thread was started anew";
 }
 
 TEST_F(ThreadTest, AnAttachWhileALoopRunsRestartsTheThread)
@@ -188,7 +207,7 @@ TEST_F(ThreadTest, AnAttachWhileALoopRunsRestartsTheThread)
     EXPECT_FALSE(first->IsRecvRunning()); // the old loop was ended, not its thread killed
     BYTE request[64] = {0xA5};
     BYTE reply[64];
-    EXPECT_TRUE(next->SendAndReceive(request, reply, 1, 500));
+    EXPECT_TRUE(next->SendAndReceive(request, reply, 1, kAnswerWaitMs));
     EXPECT_EQ(0x42, reply[0]);
     first->OnDisconnectDevice();
     next->OnDisconnectDevice();
@@ -223,7 +242,7 @@ TEST(ThreadObject, AThreadThatDoesNotEndKeepsItsObjectUntilItEnds)
     ExpectReturnsWithin(60000, "letting the thread object go", [&] { thread.reset(); });
     EXPECT_FALSE(watch.expired());
     SetEvent(release);
-    EXPECT_TRUE(FreedWithin(watch, 30000));
+    EXPECT_TRUE(FreedWithin(watch, kHangBoundMs));
     EXPECT_EQ(0u, LinesContaining(log, "has not ended"));
     CloseHandle(release);
 }
@@ -241,7 +260,7 @@ TEST_F(ThreadTest, AStopTheLoopDoesNotHeedIsBounded)
     EXPECT_EQ(nullptr, m_manager->GetRecvThread());
     EXPECT_FALSE(watch.expired()); // its thread still runs in it
     SetEvent(m_stuck->m_release);
-    EXPECT_TRUE(FreedWithin(watch, 30000)); // the loop has ended, and the thread with it
+    EXPECT_TRUE(FreedWithin(watch, kHangBoundMs)); // the loop has ended, and the thread with it
     m_stuck->OnDisconnectDevice();
     EXPECT_EQ(1u, LinesContaining(m_log, "has not ended"));
 }
@@ -272,10 +291,10 @@ TEST_F(ThreadTest, AnAttachThatCannotEndTheEarlierLoopFailsAndTheNextOneIsServed
     EXPECT_EQ("C", m_listener.Events());
     BYTE request[64] = {0xA5};
     BYTE reply[64];
-    EXPECT_TRUE(m_manager->GetProtocol()->SendAndReceive(request, reply, 1, 30000));
+    EXPECT_TRUE(m_manager->GetProtocol()->SendAndReceive(request, reply, 1, kAnswerWaitMs));
     EXPECT_EQ(0x42, reply[0]);
 
     SetEvent(m_stuck->m_release);
-    EXPECT_TRUE(FreedWithin(watch, 30000));
+    EXPECT_TRUE(FreedWithin(watch, kHangBoundMs));
     m_stuck->OnDisconnectDevice();
 }

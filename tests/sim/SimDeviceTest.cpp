@@ -1,9 +1,9 @@
 // The simulated device itself: answers, pacing, unplugging and re-appearing, frame reassembly.
 #include "HidBase.h"
-#include "HidReadWithin.h"
 #include "RecordingLogMgr.h"
 #include "SimDevice.h"
 #include "SimFrameAssembler.h"
+#include "TestWaits.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,7 @@ struct OpenHid
     {
         EXPECT_TRUE(hid.Write(request.data(), 64));
         BYTE* payload = nullptr;
-        EXPECT_TRUE(HidReadWithin(hid, &payload));
+        EXPECT_TRUE(ReadWithin(hid, &payload));
         return payload ? SimBytes(payload, 64) : SimData{};
     }
 };
@@ -64,14 +64,14 @@ TEST_F(SimDeviceTest, PacedReportsTakeAMillisecondEach)
     BYTE data[64] = {};
     auto start = steady_clock::now();
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(open.hid.Write(data, 64));
-    ASSERT_TRUE(sim.WaitForReceived(50, 10000));
+    ASSERT_TRUE(sim.WaitForReceived(50, kHangBoundMs));
     EXPECT_GE(duration_cast<milliseconds>(steady_clock::now() - start).count(), 45);
 
     start = steady_clock::now();
     for (int i = 0; i < 30; ++i) sim.SendReport(SimBytes({static_cast<uint8_t>(i)}));
     for (int i = 0; i < 30; ++i) {
         BYTE* payload = nullptr;
-        ASSERT_TRUE(HidReadWithin(open.hid, &payload))
+        ASSERT_TRUE(ReadWithin(open.hid, &payload))
             << "report " << i << " did not come; the device has sent " << sim.InputReportsSent() << ", "
             << sim.ReadsStarted() << " reads were started";
         EXPECT_EQ(i, payload[0]);
@@ -95,16 +95,15 @@ TEST_F(SimDeviceTest, UnplugAtReportAndReplugUnderANewPath)
         BYTE data[64] = {};
         EXPECT_TRUE(open.hid.Write(data, 64));
         EXPECT_TRUE(open.hid.Write(data, 64));
-        ASSERT_TRUE(sim.WaitForReceived(2, 5000));
-        for (int i = 0; i < 500 && sim.IsPresent(); ++i) Sleep(10);
+        ASSERT_TRUE(sim.WaitForReceived(2, kHangBoundMs));
+        EXPECT_TRUE(WaitUntil([&] { return !sim.IsPresent(); }));
         EXPECT_FALSE(open.hid.Write(data, 64));
         EXPECT_FALSE(sim.IsPresent());
     }
     EXPECT_EQ(0, CHidBase::EnumDevices(nullptr, 0x1397, 0x1220));
 
     sim.Replug(50);
-    for (int i = 0; i < 500 && !sim.IsPresent(); ++i) Sleep(10);
-    ASSERT_TRUE(sim.IsPresent());
+    ASSERT_TRUE(WaitUntil([&] { return sim.IsPresent(); }));
     EXPECT_NE(first, sim.Path());
     EXPECT_EQ(1, CHidBase::EnumDevices(nullptr, 0x1397, 0x1220));
     OpenHid again(sim.Path());
@@ -123,18 +122,18 @@ TEST_F(SimDeviceTest, FailedReadsWhileTheDeviceStaysAttached)
     OpenHid open(sim.Path());
     // The read that waits fails, and so does the next; the one after reads as usual.
     BOOL waiting = TRUE;
-    std::thread reader([&] { waiting = HidReadWithin(open.hid, nullptr); });
-    EXPECT_TRUE(sim.WaitForReadsStarted(1, 30000));
+    std::thread reader([&] { waiting = ReadWithin(open.hid, nullptr); });
+    EXPECT_TRUE(sim.WaitForReadsStarted(1, kHangBoundMs));
     sim.FailReads(2);
     reader.join();
     EXPECT_FALSE(waiting);
     EXPECT_EQ(1u, sim.FailedReads()); // failed, not released by the bound
-    EXPECT_FALSE(HidReadWithin(open.hid, nullptr));
+    EXPECT_FALSE(ReadWithin(open.hid, nullptr));
     EXPECT_EQ(2u, sim.FailedReads());
     EXPECT_TRUE(sim.IsPresent());
     sim.SendReport(SimBytes({7}));
     BYTE* payload = nullptr;
-    ASSERT_TRUE(HidReadWithin(open.hid, &payload));
+    ASSERT_TRUE(ReadWithin(open.hid, &payload));
     EXPECT_EQ(SimBytes({7}), SimBytes(payload, 64));
     EXPECT_EQ(2u, sim.FailedReads());
     EXPECT_EQ(3u, sim.ReadsStarted());

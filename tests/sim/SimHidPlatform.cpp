@@ -39,7 +39,8 @@ namespace HidPlatform {
 HDEVINFO GetClassDevs(const GUID* classGuid)
 {
     auto* set = new SimDeviceSet;
-    if (IsHidGuid(classGuid)) set->interfaces = CSimRegistry::Snapshot();
+    // A bound only against a hold that is never let go.
+    if (IsHidGuid(classGuid)) set->interfaces = CSimRegistry::EnumerationSnapshot(120000);
     return set;
 }
 

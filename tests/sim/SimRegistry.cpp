@@ -1,6 +1,8 @@
 #include "SimRegistry.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
@@ -13,6 +15,16 @@ std::vector<SimInterface>& Entries()
 {
     static std::vector<SimInterface> entries;
     return entries;
+}
+std::condition_variable& HoldsEnded()
+{
+    static std::condition_variable ended;
+    return ended;
+}
+int& Holds()
+{
+    static int holds = 0;
+    return holds;
 }
 } // namespace
 
@@ -34,6 +46,28 @@ void CSimRegistry::Remove(const std::wstring& path)
 std::vector<SimInterface> CSimRegistry::Snapshot()
 {
     std::lock_guard<std::mutex> guard(Lock());
+    return Entries();
+}
+
+void CSimRegistry::HoldEnumeration()
+{
+    std::lock_guard<std::mutex> guard(Lock());
+    ++Holds();
+}
+
+void CSimRegistry::ReleaseEnumeration()
+{
+    {
+        std::lock_guard<std::mutex> guard(Lock());
+        --Holds();
+    }
+    HoldsEnded().notify_all();
+}
+
+std::vector<SimInterface> CSimRegistry::EnumerationSnapshot(DWORD boundMs)
+{
+    std::unique_lock<std::mutex> guard(Lock());
+    HoldsEnded().wait_for(guard, std::chrono::milliseconds(boundMs), [] { return Holds() <= 0; });
     return Entries();
 }
 

@@ -1,6 +1,7 @@
 #include "SimUpgradeDevice.h"
 
 #include "SimFrameAssembler.h"
+#include "SimRegistry.h"
 #include "UpgradeFrames.h"
 
 #include <chrono>
@@ -58,11 +59,17 @@ public:
     ~Impl()
     {
         m_device.reset(); // ends the device's thread before the state below goes
+        if (m_restartHold != RestartHold::None) CSimRegistry::ReleaseEnumeration();
     }
 
     void OnPresence(bool present, const std::wstring& path)
     {
         std::lock_guard<std::mutex> guard(m_lock);
+        if (m_restartHold == (present ? RestartHold::UntilBack : RestartHold::UntilGone))
+        {
+            m_restartHold = RestartHold::None;
+            CSimRegistry::ReleaseEnumeration();
+        }
         m_present = present;
         m_path = present ? path : std::wstring();
         m_assembler.Reset();
@@ -173,6 +180,11 @@ public:
         DWORD downMs = m_config.restartMs;
         if (FaultAt(Step::Restart, FaultKind::SlowRestart)) downMs = m_fault.restartMs;
         if (FaultAt(Step::Restart, FaultKind::NoReply)) downMs = kNeverMs;
+        // Whoever enumerates meanwhile finds the device gone, and back again unless a fault keeps
+        // it away.
+        const bool keptAway = FaultAt(Step::Restart, FaultKind::SlowRestart) || FaultAt(Step::Restart, FaultKind::NoReply);
+        if (m_restartHold == RestartHold::None) CSimRegistry::HoldEnumeration();
+        m_restartHold = keptAway ? RestartHold::UntilGone : RestartHold::UntilBack;
         device.Replug(downMs, m_config.leaveAfterMs);
         return answers;
     }
@@ -214,6 +226,9 @@ public:
 
     Config m_config;
     std::unique_ptr<CSimDevice> m_device;
+    // The enumeration held by a restart in progress, until the device has left the bus or is back.
+    enum class RestartHold { None, UntilGone, UntilBack };
+    RestartHold m_restartHold = RestartHold::None;
 
     mutable std::mutex m_lock;
     mutable std::condition_variable m_presenceCv;

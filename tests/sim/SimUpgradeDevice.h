@@ -17,7 +17,9 @@
 //   Probe       the boot loader's answer to a DfuInfo that is not the first since a switch
 //   Switch      the application firmware's answer to EnterUpgradeMode
 //   Restart     the restart after the acknowledged switch (SlowRestart: off the bus restartMs;
-//               NoReply: it never comes back by itself)
+//               NoReply: it never comes back by itself). An enumeration during a restart waits
+//               until the device has left the bus and, without such a fault, is back (see
+//               CSimRegistry), so the controller's restart wait need not outlast a busy machine.
 //   Header      the boot loader's answer to the first DfuInfo after a switch
 //   FirstData, MiddleData, LastData   the answer to DfuData frame 0, kMiddleFrame and the last
 //   (Other: the frames no step names)

@@ -15,7 +15,7 @@
 # The prefix is the checkout's own unless VARNHOLD_WINEPREFIX names one on purpose; an inherited
 # WINEPREFIX is ignored, so two checkouts never share a server by accident. A prefix the harness
 # made carries a marker file naming its checkout: only such a prefix is ever made anew or
-# removed (with its checkout gone). Any other prefix gets only the crash-dialog setting.
+# removed (with its checkout gone). Any other prefix gets only the crash settings.
 varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 varnhold_cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -271,7 +271,7 @@ varnhold_winecmd() {
 }
 
 # Prints what the prefix lacks and fails, unless wine.inf's registry data is in it (the image
-# codecs GDI+ decodes and encodes with) and the crash dialog is off.
+# codecs GDI+ decodes and encodes with) and the crash settings are in place.
 varnhold_prefix_whole() {
   local classes='HKLM\Software\Classes\CLSID'
   local decoders='{7ED96837-96F0-4812-B211-F13C24117ED3}' encoders='{AC757296-3522-4E11-9862-C17BE5A1767E}'
@@ -279,6 +279,8 @@ varnhold_prefix_whole() {
   varnhold_winecmd reg query "$classes\\$decoders\\Instance\\$png_decoder" >/dev/null || { echo "the PNG decoder is not registered"; return 1; }
   varnhold_winecmd reg query "$classes\\$encoders\\Instance\\$png_encoder" >/dev/null || { echo "the PNG encoder is not registered"; return 1; }
   varnhold_winecmd reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog | grep -q '0x0' || { echo "the crash dialog is not turned off"; return 1; }
+  varnhold_winecmd reg query "$varnhold_aedebug" /v Debugger | tr -d '\r' | grep -qx " *Debugger *REG_SZ *$varnhold_no_debugger" \
+    || { echo "a crash still starts the debugger"; return 1; }
 }
 
 # Where 32-bit programs are to run: prints why one does not start, and fails.
@@ -296,10 +298,17 @@ varnhold_wine32_starts() {
   return $rc
 }
 
-# The crash dialog off: a crashing program prints its backtrace and ends, instead of waiting on
-# Wine's crash dialog until someone closes it (a crashed test would look like a hang).
-varnhold_crash_dialog_off() {
-  varnhold_winecmd reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
+# A crashing program ends at once with the crash's code. Wine would start its debugger on it,
+# which by default waits on a dialog until someone closes it (a crashed test would look like a
+# hang); and even without the dialog, the debugger's attach to a crashed program has taken the
+# run's Wine server down with it on a busy machine, leaving every other program of the run
+# standing still. So no debugger is started (a command that does not exist: the crash then ends
+# the program), and the dialog is off as well.
+varnhold_aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
+varnhold_no_debugger=false
+varnhold_crash_settings() {
+  varnhold_winecmd reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null \
+    && varnhold_winecmd reg add "$varnhold_aedebug" /v Debugger /t REG_SZ /d "$varnhold_no_debugger" /f >/dev/null
 }
 
 varnhold_boot_prefix() {
@@ -307,7 +316,7 @@ varnhold_boot_prefix() {
   mkdir -p "$WINEPREFIX" && echo "$varnhold_root" >"$WINEPREFIX/$varnhold_marker" \
     || { echo "   the prefix's folder could not be made"; return 1; }
   varnhold_winecmd wineboot -u >/dev/null || { echo "   wineboot failed"; return 1; }
-  varnhold_crash_dialog_off || { echo "   the crash dialog setting could not be written"; return 1; }
+  varnhold_crash_settings || { echo "   the crash settings could not be written"; return 1; }
   # The registry is written to disk when the server that did the set-up ends.
   timeout 120 "$varnhold_wineserver" -w >/dev/null 2>&1 || { echo "   the set-up's Wine server does not end"; return 1; }
 }
@@ -354,6 +363,8 @@ varnhold_setup_own_prefix() {
       varnhold_boot_prefix || continue
     fi
     varnhold_start_server
+    # A prefix made before a setting was added to them gets it here.
+    [ $booted = 1 ] || varnhold_crash_settings || true
     if lacks=$(varnhold_prefix_whole); then
       varnhold_wine32_failure=$(varnhold_wine32_starts) && return 0
       # A prefix made before 32-bit Wine was installed lacks its 32-bit part.
@@ -366,7 +377,7 @@ varnhold_setup_own_prefix() {
   varnhold_die "the Wine prefix $WINEPREFIX is still not whole after setting it up anew"
 }
 
-# A prefix named on purpose that the harness did not make: it gets the crash-dialog setting and
+# A prefix named on purpose that the harness did not make: it gets the crash settings and
 # nothing else. When it is not whole the run stops and leaves it as it is.
 varnhold_setup_named_prefix() {
   local keep="it was not made by this harness, so it is left as it is (leave VARNHOLD_WINEPREFIX unset, or name an empty or new folder, to have the run make one)"
@@ -376,9 +387,9 @@ varnhold_setup_named_prefix() {
   [ -f "$WINEPREFIX/system.reg" ] || varnhold_die "$WINEPREFIX is not empty but holds no Wine prefix (no system.reg); $keep"
   timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 \
     || varnhold_die "a Wine server that this run did not start runs on $WINEPREFIX; end it (wineserver -k) and run again; $keep"
-  echo "== using the Wine prefix $WINEPREFIX (not made by this harness: it gets only the crash-dialog setting)"
+  echo "== using the Wine prefix $WINEPREFIX (not made by this harness: it gets only the crash settings)"
   varnhold_start_server
-  varnhold_crash_dialog_off || varnhold_die "the Wine prefix $WINEPREFIX is not usable: the crash dialog setting could not be written; $keep"
+  varnhold_crash_settings || varnhold_die "the Wine prefix $WINEPREFIX is not usable: the crash settings could not be written; $keep"
   local lacks
   lacks=$(varnhold_prefix_whole) || varnhold_die "the Wine prefix $WINEPREFIX is not whole: $lacks; $keep"
   varnhold_wine32_failure=$(varnhold_wine32_starts) || true

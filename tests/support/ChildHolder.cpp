@@ -1,7 +1,8 @@
 // A program that stays until it is ended, for the check that the programs a test starts end with
 // the test. "hold" waits (bounded) and exits; "start EVENT FILE" starts a "hold" of its own through
 // CChildProcess, as a test does, writes that program's process id to FILE, sets the named event
-// EVENT and then holds as well.
+// EVENT and then holds as well; when it cannot start its program it writes to FILE which call
+// failed and with which error, and ends with code 2.
 #include "ChildProcess.h"
 
 #include <windows.h>
@@ -27,11 +28,13 @@ int StartAndHold(const wchar_t* eventName, const wchar_t* pidFile)
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
     CChildProcess child;
-    if (!child.Start(self, L"\"" + std::wstring(self) + L"\" hold")) return 2;
+    const bool started = child.Start(self, L"\"" + std::wstring(self) + L"\" hold");
     FILE* f = _wfopen(pidFile, L"wb");
     if (!f) return 3;
-    fprintf(f, "%lu", static_cast<unsigned long>(child.Id()));
+    if (started) fprintf(f, "%lu", static_cast<unsigned long>(child.Id()));
+    else fprintf(f, "%s", child.StartFailure().c_str());
     fclose(f);
+    if (!started) return 2;
     HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, eventName);
     if (!ready) return 4;
     SetEvent(ready);

@@ -6,6 +6,10 @@ namespace {
 
 // How long an ended program may take to go.
 const DWORD kEndBound = 10000;
+// Wine now and then loses a new program in its first moments, before any code of the program has
+// run; CreateProcessW then fails with ERROR_INTERNAL_ERROR. That says nothing of the program, so
+// it is started again, this many times at most.
+const int kStartAttempts = 3;
 
 } // namespace
 
@@ -42,27 +46,52 @@ void CChildProcess::Release()
     m_dwId = 0;
 }
 
+bool CChildProcess::Fail(const char* call)
+{
+    m_dwFailedError = GetLastError();
+    m_failedCall = call;
+    return false;
+}
+
+std::string CChildProcess::StartFailure() const
+{
+    if (!m_failedCall) return std::string();
+    return std::string(m_failedCall) + " failed: error " + std::to_string(m_dwFailedError);
+}
+
 bool CChildProcess::Start(const std::wstring& exe, const std::wstring& commandLine, const wchar_t* folder)
 {
     Release();
+    m_failedCall = nullptr;
+    m_dwFailedError = 0;
     HANDLE job = CreateJobObjectW(nullptr, nullptr);
-    if (!job) return false;
+    if (!job) return Fail("CreateJobObjectW");
     JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits = {};
     limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
     if (!SetInformationJobObject(job, JobObjectExtendedLimitInformation, &limits, sizeof(limits))) {
+        Fail("SetInformationJobObject");
         CloseHandle(job);
         return false;
     }
-    std::wstring cmd = commandLine; // CreateProcessW may write into it
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};
-    // Suspended until it is in the job, so that nothing it starts can escape the job.
-    if (!CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, folder, &si, &pi)) {
-        CloseHandle(job);
-        return false;
+    for (int attempt = 1;; ++attempt) {
+        std::wstring cmd = commandLine; // CreateProcessW may write into it
+        // Suspended until it is in the job, so that nothing it starts can escape the job.
+        if (CreateProcessW(exe.c_str(), &cmd[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, folder, &si, &pi))
+            break;
+        if (GetLastError() != ERROR_INTERNAL_ERROR || attempt == kStartAttempts) {
+            Fail("CreateProcessW");
+            CloseHandle(job);
+            return false;
+        }
     }
-    if (!AssignProcessToJobObject(job, pi.hProcess) || ResumeThread(pi.hThread) == static_cast<DWORD>(-1)) {
+    const char* failed = nullptr;
+    if (!AssignProcessToJobObject(job, pi.hProcess)) failed = "AssignProcessToJobObject";
+    else if (ResumeThread(pi.hThread) == static_cast<DWORD>(-1)) failed = "ResumeThread";
+    if (failed) {
+        Fail(failed);
         TerminateProcess(pi.hProcess, 99);
         WaitForSingleObject(pi.hProcess, kEndBound);
         CloseHandle(pi.hThread);

@@ -19,9 +19,13 @@ public:
     CChildProcess& operator=(const CChildProcess&) = delete;
 
     // Starts exe with the whole command line (its first word the program's name, quoted as
-    // needed) in folder, or in the test's own folder for nullptr. False when the program could not
-    // be started inside its job; it is not left running then.
+    // needed) in folder, or in the test's own folder for nullptr. A start that Wine loses before
+    // any code of the program has run is made again (a few times at most). False when the program
+    // could not be started inside its job; it is not left running then, and StartFailure says why.
     bool Start(const std::wstring& exe, const std::wstring& commandLine, const wchar_t* folder = nullptr);
+    // After a failed Start: the call that failed and its error code, as "AssignProcessToJobObject
+    // failed: error 5"; empty after a start that succeeded.
+    std::string StartFailure() const;
     bool Started() const { return m_hProcess != nullptr; }
     HANDLE Handle() const { return m_hProcess; }
     DWORD Id() const { return m_dwId; }
@@ -34,10 +38,13 @@ public:
 
 private:
     void Release();
+    bool Fail(const char* call);
 
     HANDLE m_hJob = nullptr;
     HANDLE m_hProcess = nullptr;
     DWORD m_dwId = 0;
+    const char* m_failedCall = nullptr;
+    DWORD m_dwFailedError = 0;
 };
 
 struct ChildEnd

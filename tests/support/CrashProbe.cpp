@@ -1,5 +1,5 @@
 // A program that dies of an unhandled access violation at once, for the check that a crash of a
-// test program ends it (with a backtrace on its error output) instead of leaving it waiting.
+// test program ends it (with the crash's code) instead of leaving it waiting.
 #include <cstdio>
 
 int main()

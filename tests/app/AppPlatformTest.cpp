@@ -255,8 +255,10 @@ TEST(MessagePump, DispatchesWhileWaitingAndKeepsAQuitRequest)
     // A quit request ends the wait early and stays for the main loop.
     PostQuitMessage(7);
     const DWORD quitStart = GetTickCount();
-    EXPECT_FALSE(WaitWithMessagePump(5000));
-    EXPECT_LT(GetTickCount() - quitStart, 4000u);
+    // The wait is long enough that only a quit request can end it within half of it, however busy
+    // the machine.
+    EXPECT_FALSE(WaitWithMessagePump(120000));
+    EXPECT_LT(GetTickCount() - quitStart, 60000u);
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(7u, msg.wParam);

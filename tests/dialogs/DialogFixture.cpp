@@ -56,7 +56,7 @@ void DialogFixture::SetUp()
     m_host->SetLayoutXml(doc.child(L"SOUI"));
     ASSERT_TRUE(m_host->Create(nullptr, 40, 40, 0, 0));
     m_host->ShowWindow(SW_SHOWNOACTIVATE);
-    Pump(50);
+    Pump();
 }
 
 void DialogFixture::TearDown()
@@ -66,7 +66,7 @@ void DialogFixture::TearDown()
     g_dpiScale.m_nScale = 100;
     if (m_host) m_host->DestroyWindow();
     m_host.reset();
-    Pump(50);
+    Pump();
     m_centre.reset();
     m_res = nullptr;
     m_core.reset();
@@ -80,13 +80,17 @@ bool DialogFixture::OnScaleEvent(EventArgs* e)
     return true;
 }
 
-void DialogFixture::Pump(int maxMs)
+void DialogFixture::Pump()
 {
-    const ULONGLONG end = GetTickCount64() + maxMs;
+    const ULONGLONG end = GetTickCount64() + kPumpBoundMs;
     MSG msg;
-    while (GetTickCount64() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+        if (GetTickCount64() > end) {
+            ADD_FAILURE() << "the message queue did not empty within " << kPumpBoundMs / 1000 << " s";
+            return;
+        }
     }
 }
 
@@ -95,7 +99,7 @@ bool DialogFixture::PumpUntil(const std::function<bool()>& cond, int maxMs)
     const ULONGLONG end = GetTickCount64() + maxMs;
     while (!cond()) {
         if (GetTickCount64() > end) return false;
-        Pump(20);
+        Pump();
         Sleep(5);
     }
     return true;

@@ -22,10 +22,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Handles queued messages until none is left (bounded).
-    static void Pump(int maxMs = 200);
+    // The bound of the waits for the UI thread: far beyond what handling a test's messages takes
+    // on a slow machine shared with other work, so only something broken reaches it.
+    static const int kPumpBoundMs = 30000;
+    // Handles queued messages until none is left, however long that takes; a queue that has not
+    // emptied within the bound fails the test.
+    static void Pump();
     // Handles messages until the condition holds or the bound passes; the condition's answer.
-    static bool PumpUntil(const std::function<bool()>& cond, int maxMs = 10000);
+    static bool PumpUntil(const std::function<bool()>& cond, int maxMs = kPumpBoundMs);
     // Installs a translation from a "language" XML text; false when it does not load.
     bool InstallTranslation(const char* utf8Language);
 

@@ -349,7 +349,7 @@ TEST_F(DlgInputTest, ScreenshotsAt100And150)
         DWORD caption = 0, body = 0;
         drive.Then("ready", [&] { return Edit(dlg) && dlg.GetHostScale() == scale; })
             .Then("shot as opened", [&] {
-                Pump(50);
+                Pump();
                 wnd = WndRect(dlg.m_hWnd);
                 plain = SaveDialogShot(dlg, L"inputdlg_" + std::to_wstring(scale));
                 caption = ShotColourAt(dlg, 5 + ScaleToPixel(5, scale), 3 + ScaleToPixel(5, scale)); // left of the title
@@ -360,7 +360,7 @@ TEST_F(DlgInputTest, ScreenshotsAt100And150)
             .Do("OK", [&] { Click(dlg, L"btnOK"); })
             .Then("tip", [&] { return TipShows(L"The number of characters entered is greater than 8"); })
             .Then("shot with the tip", [&] {
-                Pump(50);
+                Pump();
                 withTip = SaveDialogShot(dlg, L"inputdlg_" + std::to_wstring(scale) + L"_tip");
                 return true;
             })

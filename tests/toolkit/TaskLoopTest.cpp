@@ -88,9 +88,12 @@ TEST(TaskLoop, StopWaitsForTheRunningTaskDropsTheRestAndRefusesPosts)
     loop.Attach(new STaskLoop);
     ASSERT_TRUE(loop->start("Stop", ITaskLoop::Normal));
     std::atomic<bool> started{false}, finished{false}, queuedRan{false};
+    // The running task holds until the stop has begun, so that the stop surely finds it running
+    // and the other tasks still queued, however slowly the waiting poster gets its task in.
     auto slow = MakeRunnable([&] {
         started = true;
-        Sleep(300);
+        const ULONGLONG bound = GetTickCount64() + 60000; // only so that a broken stop cannot hang the test
+        while (loop->isRunning() && GetTickCount64() < bound) Sleep(1);
         finished = true;
     });
     auto queued = MakeRunnable([&] { queuedRan = true; });
@@ -100,8 +103,9 @@ TEST(TaskLoop, StopWaitsForTheRunningTaskDropsTheRestAndRefusesPosts)
     // A poster waiting for a task that the stop drops is let go.
     std::atomic<long> waitedId{-2};
     std::thread waiter([&] { waitedId = loop->postTask(&queued, true); });
-    while (!started) Sleep(1);
-    while (loop->getPendingCount() < 2) Sleep(1);
+    const ULONGLONG bound = GetTickCount64() + 60000;
+    while (!(started && loop->getPendingCount() == 2) && GetTickCount64() < bound) Sleep(1);
+    EXPECT_TRUE(started && loop->getPendingCount() == 2) << "the first task did not start or the waiting poster's task was not queued";
 
     loop->stop();
     EXPECT_TRUE(finished); // the running task ended before stop returned

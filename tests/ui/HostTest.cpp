@@ -272,17 +272,23 @@ TEST_F(HostTest, LanguageMessageRetranslatesVisibleTexts)
     host->DestroyWindow();
 }
 
+// The message box this thread shows (other programs on the display may show theirs), or null.
+HWND MessageBoxWindow()
+{
+    return UiFixture::FindThreadWindow([](HWND h) {
+        wchar_t title[64] = {};
+        GetWindowTextW(h, title, 64);
+        return wcscmp(title, L"message") == 0;
+    });
+}
+
 // Posts a click on the message box's button, found by name, from a timer.
 struct BoxDriver
 {
     static std::wstring s_button;
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     {
-        HWND box = UiFixture::FindThreadWindow([](HWND h) {
-            wchar_t title[64] = {};
-            GetWindowTextW(h, title, 64);
-            return wcscmp(title, L"message") == 0;
-        });
+        HWND box = MessageBoxWindow();
         if (!box) return;
         SHostWnd* host = dynamic_cast<SHostWnd*>(reinterpret_cast<CSimpleWnd*>(GetWindowLongPtrW(box, GWLP_USERDATA)));
         if (!host) return;
@@ -338,7 +344,7 @@ struct Probe
 {
     static void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD)
     {
-        HWND box = FindWindowW(nullptr, L"message");
+        HWND box = MessageBoxWindow();
         if (!box) return;
         KillTimer(nullptr, id);
         SHostWnd* host = dynamic_cast<SHostWnd*>(reinterpret_cast<CSimpleWnd*>(GetWindowLongPtrW(box, GWLP_USERDATA)));
@@ -383,9 +389,9 @@ TEST_F(HostTest, GdiObjectsStayFlatOverCreatePaintDestroyCycles)
         host->FindChildByName(L"txt")->SetWindowText(L"changing text");
         host->FindChildByName2<SProgress>(L"prog")->SetValue(40);
         host->UpdateHost();
-        Pump(20);
+        Pump();
         host->DestroyWindow();
-        Pump(20);
+        Pump();
     };
     for (int i = 0; i < 3; ++i) cycle(); // warm the pools
     DWORD gdi0 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);

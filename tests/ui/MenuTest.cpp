@@ -1,6 +1,7 @@
 // Popup menus from "SMENU:" resources driven by posted keys and mouse messages.
 #include "UiFixture.h"
 
+#include "ImportPatch.h"
 #include "SMenuEx.h"
 
 #include <vector>
@@ -26,6 +27,15 @@ public:
 
 // In s_keys: a mouse move to the popup where the pointer stands.
 const UINT kStillPointer = 0;
+
+// The pointer as this program sees it while a test stands in for GetCursorPos: the real one is
+// shared with every program on the display, and another test may move it at any time.
+POINT g_standingPointer = {100, 100};
+BOOL WINAPI StandingPointer(LPPOINT pt)
+{
+    *pt = g_standingPointer;
+    return TRUE;
+}
 
 struct Driver
 {
@@ -117,6 +127,10 @@ TEST_F(MenuTest, AMouseMoveWhereThePointerStandsLeavesTheKeysChoice)
     // The menu opens at the pointer, as the program opens it. A move at the pointer's place
     // (sent when a window appears under a still pointer) lands on no item; it must not close the
     // sub-menu the keys opened. The escapes end the menu should the choice have been lost.
+    // The menu and the driver read one pointer that nobody else moves, away from where other
+    // tests put the real one (the corner, the middle of the display).
+    CImportPatch still(nullptr, "user32.dll", "GetCursorPos", reinterpret_cast<void*>(&StandingPointer));
+    ASSERT_TRUE(still.Active());
     CommandHost owner;
     owner.Create(nullptr, 0, 0, 50, 50);
     SMenuEx menu;

@@ -49,7 +49,7 @@ protected:
                        GetSystemMetrics(SM_CYSCREEN) - (rc.bottom - rc.top) - 4, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
         ::ShowWindow(h, SW_SHOWNOACTIVATE);
         host->UpdateHost();
-        Pump(50);
+        Pump();
         return host;
     }
 
@@ -147,13 +147,13 @@ TEST_F(RepaintTest, PartialUpdatesLeaveTheWindowAsAWholeRepaintDrawsIt)
             step();
             host->UpdateHost();
         }
-        Pump(20);
+        Pump();
         const int width = host->GetRenderTarget()->GetSize().cx;
         const std::vector<DWORD> partial = Pixels(host.get());
         const std::vector<DWORD> partialOnScreen = Presented(host.get());
 
         RepaintAll(host.get());
-        Pump(20);
+        Pump();
         const std::vector<DWORD> whole = Pixels(host.get());
         const std::vector<DWORD> wholeOnScreen = Presented(host.get());
         EXPECT_EQ("", FirstDifference(partial, whole, width)) << "the host's pixels";

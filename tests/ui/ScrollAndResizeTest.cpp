@@ -71,7 +71,7 @@ TEST_F(ScrollAndResizeTest, TranslucentHostKeepsTheSizeItIsGiven)
     auto host = MakeHost(L"<SOUI width=\"200\" height=\"100\" translucent=\"1\"><root/></SOUI>");
     HWND h = host->m_hWnd;
     ShowWindow(h, SW_SHOWNOACTIVATE);
-    Pump(50);
+    Pump();
     SetWindowPos(h, nullptr, 40, 50, 300, 150, SWP_NOZORDER | SWP_NOACTIVATE);
     RECT rc;
     GetWindowRect(h, &rc);
@@ -80,7 +80,7 @@ TEST_F(ScrollAndResizeTest, TranslucentHostKeepsTheSizeItIsGiven)
     EXPECT_EQ(300, host->GetRenderTarget()->GetSize().cx);
     // Moving alone presents at the new place and keeps the size.
     SetWindowPos(h, nullptr, 60, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    Pump(50);
+    Pump();
     GetWindowRect(h, &rc);
     EXPECT_EQ(60, rc.left);
     EXPECT_EQ(300, rc.right - rc.left);

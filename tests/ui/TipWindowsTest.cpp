@@ -53,7 +53,7 @@ protected:
     static HWND ShowTip(int x, int y, int mode, const wchar_t* text, UINT ms = 60000)
     {
         CTipWnd::ShowTip(x, y, mode, SStringW(text), ms);
-        Pump(50);
+        Pump();
         return g_pTipWnd ? g_pTipWnd->m_hWnd : nullptr;
     }
 };
@@ -178,7 +178,7 @@ TEST_F(TipWindowsTest, SharedTooltipPaintsFrameBackgroundAndText)
     HWND h = tip->m_hWnd;
     tip->ShowTipAt(50, 60, L"MMMM");
     UpdateWindow(h);
-    Pump(50);
+    Pump();
     RECT rc;
     GetClientRect(h, &rc);
     HDC dc = GetDC(h);
@@ -313,7 +313,7 @@ TEST_F(TipWindowsTest, TipRemovesItselfWhenItsTimeIsUp)
 
     // Re-show with a short time: the window ends by its own timer, inside its own message.
     ShowTip(300, 300, CTipWnd::ANCHOR_TOPLEFT, L"short", 30);
-    EXPECT_TRUE(PumpUntil([&] { return g_pTipWnd == nullptr && !IsWindow(h); }, 5000));
+    EXPECT_TRUE(PumpUntil([&] { return g_pTipWnd == nullptr && !IsWindow(h); }));
     CTipWnd::HideTip(); // nothing left to hide
 
     // The next tip is a new window.

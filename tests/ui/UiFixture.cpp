@@ -19,29 +19,34 @@ void UiFixture::SetUp()
 
 void UiFixture::TearDown()
 {
-    Pump(50);
+    Pump();
     m_core.reset();
     m_app = nullptr;
 }
 
-void UiFixture::Pump(int maxMs)
+void UiFixture::Pump()
 {
-    DWORD end = GetTickCount() + maxMs;
+    const ULONGLONG end = GetTickCount64() + kPumpBoundMs;
     MSG msg;
-    while (GetTickCount() < end && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
     {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
+        if (GetTickCount64() > end)
+        {
+            ADD_FAILURE() << "the message queue did not empty within " << kPumpBoundMs / 1000 << " s";
+            return;
+        }
     }
 }
 
 bool UiFixture::PumpUntil(const std::function<bool()>& cond, int maxMs)
 {
-    DWORD end = GetTickCount() + maxMs;
+    const ULONGLONG end = GetTickCount64() + maxMs;
     while (!cond())
     {
-        if (GetTickCount() > end) return false;
-        Pump(20);
+        if (GetTickCount64() > end) return false;
+        Pump();
         Sleep(5);
     }
     return true;

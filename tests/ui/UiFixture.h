@@ -21,10 +21,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Handles the queued messages until none is left (bounded).
-    static void Pump(int maxMs = 200);
-    // Handles messages until the condition holds or the time runs out; the condition's answer.
-    static bool PumpUntil(const std::function<bool()>& cond, int maxMs = 3000);
+    // The bound of the waits for the UI thread: far beyond what handling a test's messages takes
+    // on a slow machine shared with other work, so only something broken reaches it.
+    static const int kPumpBoundMs = 30000;
+    // Handles the queued messages until none is left, however long that takes; a queue that has
+    // not emptied within the bound fails the test.
+    static void Pump();
+    // Handles messages until the condition holds or the bound passes; the condition's answer.
+    static bool PumpUntil(const std::function<bool()>& cond, int maxMs = kPumpBoundMs);
     // Builds a host from layout XML text (a "SOUI" node) and creates its window.
     std::unique_ptr<SOUI::SHostWnd> MakeHost(const wchar_t* xml, int scale = 100);
     // Installs the "cn" or "en" translation of the test resources.

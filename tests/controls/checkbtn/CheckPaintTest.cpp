@@ -627,9 +627,9 @@ TEST_F(CheckPaintTest, GdiObjectsStayFlatOverCreatePaintDestroyCycles)
         host->UpdateHost();
         host->FindChildByName(L"checkbtn_normal")->SetCheck(TRUE);
         host->UpdateHost();
-        Pump(10);
+        Pump();
         host->DestroyWindow();
-        Pump(10);
+        Pump();
     };
     for (int i = 0; i < 3; ++i) cycle(); // warm the pools
     const DWORD gdi0 = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);

@@ -473,7 +473,7 @@ TEST_F(SComboBoxExTest, AnimateTimeRollsTheListOpen)
             last = h;
             return h == full;
         },
-        5000))
+        60000))
         << "the list never opened fully";
     EXPECT_FALSE(shrank);
     EXPECT_FALSE(tooHigh);

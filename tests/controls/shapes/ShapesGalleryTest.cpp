@@ -63,9 +63,9 @@ TEST_F(ShapesGalleryTest, GdiObjectsStayFlatOverCreatePaintDestroyCycles)
             }
             host->FindChildByName2<SDot>(L"dot_unchecked")->SetChecked(TRUE);
             host->UpdateHost();
-            Pump(10);
+            Pump();
             host->DestroyWindow();
-            Pump(10);
+            Pump();
         }
         CSuperSampleDC ss;
         ss.Create(4, RECT{0, 0, 16, 12});

@@ -74,13 +74,15 @@ bool ExpectWithin(CScenarioHost& host, const std::function<bool()>& pred, DWORD 
     return ok;
 }
 
+// Shown only once it has been initialised (read on the UI thread).
+bool MainWindowShown()
+{
+    return theApp.m_pMainDlg != nullptr && theApp.m_pMainDlg->IsWindow() && IsWindowVisible(theApp.m_pMainDlg->m_hWnd);
+}
+
 bool WaitForWindow(CScenarioHost& host)
 {
-    // Shown only once it has been initialised.
-    return ExpectWithin(
-        host,
-        [] { return theApp.m_pMainDlg != nullptr && theApp.m_pMainDlg->IsWindow() && IsWindowVisible(theApp.m_pMainDlg->m_hWnd); },
-        kStartBound, "the main window appears");
+    return ExpectWithin(host, MainWindowShown, kStartBound, "the main window appears");
 }
 
 bool WaitForText(CScenarioHost& host, const wchar_t* name, const std::wstring& text, DWORD bound)
@@ -528,7 +530,15 @@ void FailureInTheBackground(CScenarioHost& host, ScenarioDevices& devices, const
 // Waits until something else (the test driver) closes the program.
 void Idle(CScenarioHost& host, ScenarioDevices&, const ScenarioOptions&)
 {
-    WaitForWindow(host);
+    // The driver finds the window on its own and may close or restart the program as soon as it
+    // shows, before this thread has had its look: the program's end then stands for the window.
+    const DWORD start = GetTickCount();
+    bool shown = false;
+    while (!shown && !host.ProgramEnded() && GetTickCount() - start < kStartBound) {
+        host.OnUi([&] { shown = MainWindowShown(); });
+        if (!shown) Sleep(50);
+    }
+    host.Check(shown || host.ProgramEnded(), "the main window appears" + NotAfter(kStartBound));
     ExpectProgramEnd(host, 600000, "the program was closed"); // the test driver's bounds end it sooner
     EndProgram(host);
 }

@@ -67,27 +67,84 @@ BOOL CALLBACK CountTopLevel(HWND hWnd, LPARAM lp)
 
 } // namespace
 
-// The values of the process's handles in the system handle list; false when there is none.
-static bool OwnHandleValues(std::vector<ULONG_PTR>& values)
+// Wine 8's server answers the system handle list by walking the handle table of every process it
+// serves, and crashes on a process whose table is still empty, i.e. one in its first moments: every
+// program on that server then stands still. Under Wine the process's own table is probed instead;
+// Windows gives the list safely.
+static bool RunsOnWine()
 {
-    QuerySystemInformationFn query = reinterpret_cast<QuerySystemInformationFn>(
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+static QuerySystemInformationFn SystemQuery()
+{
+    return reinterpret_cast<QuerySystemInformationFn>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+}
+
+// Asks for a system list whose size is not known beforehand; false when it is not given.
+static bool QuerySystemList(ULONG infoClass, std::vector<BYTE>& buf)
+{
+    QuerySystemInformationFn query = SystemQuery();
     if (!query) return false;
-    std::vector<BYTE> buf(256 * 1024);
+    buf.assign(256 * 1024, 0);
     ULONG needed = 0;
     NTSTATUS status;
-    while ((status = query(kSystemExtendedHandleInformation, buf.data(), static_cast<ULONG>(buf.size()), &needed)) ==
-           kInfoLengthMismatch) {
+    while ((status = query(infoClass, buf.data(), static_cast<ULONG>(buf.size()), &needed)) == kInfoLengthMismatch) {
         if (buf.size() >= (64u << 20)) return false;
-        buf.resize(buf.size() * 2);
+        buf.assign(buf.size() * 2, 0);
     }
-    if (status < 0) return false;
+    return status >= 0;
+}
+
+// The values of the process's handles in the system handle list.
+static bool SystemListHandleValues(std::vector<ULONG_PTR>& values)
+{
+    std::vector<BYTE> buf;
+    if (!QuerySystemList(kSystemExtendedHandleInformation, buf)) return false;
     const HandleInfoEx* info = reinterpret_cast<const HandleInfoEx*>(buf.data());
     const ULONG_PTR self = GetCurrentProcessId();
     values.clear();
     for (ULONG_PTR i = 0; i < info->count; ++i)
         if (info->entries[i].processId == self) values.push_back(info->entries[i].handleValue);
     return true;
+}
+
+// The size of the process's handle table: Wine gives it as the process's handle count in the
+// process list, and every handle of the process has a slot below it.
+static ULONG OwnHandleTableSize()
+{
+    std::vector<BYTE> buf;
+    if (!QuerySystemList(SystemProcessInformation, buf)) return 0;
+    const HANDLE self = reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(GetCurrentProcessId()));
+    for (size_t at = 0; at + sizeof(SYSTEM_PROCESS_INFORMATION) <= buf.size();) {
+        const SYSTEM_PROCESS_INFORMATION* p = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buf.data() + at);
+        if (p->UniqueProcessId == self) return p->HandleCount;
+        if (!p->NextEntryOffset) break;
+        at += p->NextEntryOffset;
+    }
+    return 0;
+}
+
+// The values of the process's handles, each slot of its table probed (a handle is a multiple of
+// four, slot n holding 4 * (n + 1)); the probe reads the handle's flags and changes nothing.
+static bool ProbedHandleValues(std::vector<ULONG_PTR>& values)
+{
+    const ULONG slots = OwnHandleTableSize();
+    if (!slots) return false;
+    values.clear();
+    for (ULONG slot = 0; slot < slots; ++slot) {
+        const ULONG_PTR value = (static_cast<ULONG_PTR>(slot) + 1) * 4;
+        DWORD flags = 0;
+        if (GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) values.push_back(value);
+    }
+    return true;
+}
+
+// The values of the process's handles; false when they cannot be had.
+static bool OwnHandleValues(std::vector<ULONG_PTR>& values)
+{
+    return RunsOnWine() ? ProbedHandleValues(values) : SystemListHandleValues(values);
 }
 
 // The name of a handle's object type, and the object's own name when it has one.
@@ -199,7 +256,7 @@ ProcessCounts SampleProcessCounts()
         c.sources += "handles:process";
     } else {
         c.handles = CountOwnHandles();
-        c.sources += "handles:system-list";
+        c.sources += RunsOnWine() ? "handles:probed" : "handles:system-list";
     }
 
     // A process that has drawn anything holds GDI objects (the stock ones at least).

@@ -4,9 +4,9 @@
 //
 // Windows answers every figure through its own calls (GetProcessHandleCount, GetGuiResources,
 // GetProcessMemoryInfo). Wine answers the first two with nothing and counts no private bytes, so
-// there the figures come from the process's own view instead: the system handle list filtered
-// by the process, the process's GDI and USER handle tables probed one slot at a time, and the
-// committed private pages of its address space. Each figure says where it came from.
+// there the figures come from the process's own view instead: its kernel, GDI and USER handle
+// tables probed one slot at a time, and the committed private pages of its address space. Each
+// figure says where it came from.
 #include <windows.h>
 
 #include <string>
@@ -19,7 +19,7 @@ struct ProcessCounts
     long userObjects = -1;  // USER objects: windows, menus, icons and cursors
     long long privateBytes = -1;
     long threads = -1;
-    // How each figure was taken, e.g. "handles:system gdi:probed user:probed private:committed".
+    // How each figure was taken, e.g. "handles:probed gui:probed private:committed".
     std::string sources;
 };
 
@@ -40,5 +40,5 @@ struct OwnHandle
     std::wstring what;
 };
 
-// The process's kernel handles (from the system handle list), for telling which ones a leak left.
+// The process's kernel handles, for telling which ones a leak left.
 std::vector<OwnHandle> ListOwnHandles();

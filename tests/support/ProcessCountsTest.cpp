@@ -50,6 +50,26 @@ TEST(ProcessCounts, KernelHandlesCountedListedAndReleased)
     EXPECT_EQ(before, Handles());
 }
 
+// A handle far up the table, above a long run of closed ones, is counted and listed like any other.
+TEST(ProcessCounts, HandlesFarUpTheTableAreCountedAndListed)
+{
+    const long before = Handles();
+    std::vector<HANDLE> events(400);
+    for (HANDLE& e : events) e = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    const size_t kept = 3;
+    for (size_t i = 0; i + kept < events.size(); ++i) CloseHandle(events[i]);
+    EXPECT_EQ(before + long(kept), Handles());
+    const std::vector<OwnHandle> listed = ListOwnHandles();
+    for (size_t i = events.size() - kept; i < events.size(); ++i) {
+        const ULONG_PTR value = reinterpret_cast<ULONG_PTR>(events[i]);
+        bool found = false;
+        for (const OwnHandle& h : listed) found = found || h.value == value;
+        EXPECT_TRUE(found) << "handle " << value << " is not listed";
+        CloseHandle(events[i]);
+    }
+    EXPECT_EQ(before, Handles());
+}
+
 TEST(ProcessCounts, GdiObjectsCountedAndReleased)
 {
     const long before = Gdi();

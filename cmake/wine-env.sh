@@ -42,6 +42,8 @@ varnhold_wine_bound=600
 # What the run started, each with its start time, so that an earlier run killed before its end
 # can be cleaned up after by the next run of the checkout.
 varnhold_ledger=$varnhold_root/build/.run-processes
+# What the run's Wine server wrote on its standard error.
+varnhold_server_log=$varnhold_root/build/.wineserver.log
 
 varnhold_xvfb_pid=
 varnhold_xvfb_start=
@@ -56,7 +58,14 @@ varnhold_wine32_failure=
 
 varnhold_die() {
   echo "error: $*" >&2
+  varnhold_server_words
   exit 1
+}
+
+# What the server this run started wrote, if anything (it writes only when it fails).
+varnhold_server_words() {
+  [ -n "$varnhold_server_started" ] && [ -s "$varnhold_server_log" ] || return 0
+  sed 's/^/   server: /' "$varnhold_server_log" >&2
 }
 
 # A process's start time (clock ticks since boot), empty when there is no such process. With its
@@ -300,10 +309,9 @@ varnhold_wine32_starts() {
 
 # A crashing program ends at once with the crash's code. Wine would start its debugger on it,
 # which by default waits on a dialog until someone closes it (a crashed test would look like a
-# hang); and even without the dialog, the debugger's attach to a crashed program has taken the
-# run's Wine server down with it on a busy machine, leaving every other program of the run
-# standing still. So no debugger is started (a command that does not exist: the crash then ends
-# the program), and the dialog is off as well.
+# hang); and even without the dialog, the debugger holds the crashed program while it attaches
+# and reads it. So no debugger is started (a command that does not exist: the crash then ends the
+# program), and the dialog is off as well.
 varnhold_aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
 varnhold_no_debugger=false
 varnhold_crash_settings() {
@@ -331,7 +339,10 @@ varnhold_remove_prefix() {
 
 varnhold_start_server() {
   varnhold_server_started=1
-  timeout 60 "$varnhold_wineserver" -p 8>&- 9>&- >/dev/null 2>&1 || varnhold_die "the Wine server for $WINEPREFIX could not be started"
+  # What the server says (it says nothing unless it fails) is kept for the run's end.
+  : >"$varnhold_server_log"
+  timeout 60 "$varnhold_wineserver" -p 8>&- 9>&- >/dev/null 2>>"$varnhold_server_log" \
+    || varnhold_die "the Wine server for $WINEPREFIX could not be started"
   varnhold_server_pid=$(varnhold_server_pid_now)
   [ -n "$varnhold_server_pid" ] || varnhold_die "the Wine server for $WINEPREFIX started but cannot be found"
   varnhold_server_start=$(varnhold_start_time "$varnhold_server_pid")
@@ -461,6 +472,7 @@ varnhold_check_server() {
   now=$(varnhold_server_pid_now)
   if [ "$now" != "$varnhold_server_pid" ]; then
     echo "error: the run's Wine server ($varnhold_server_pid) went away during the run (now: ${now:-none})" >&2
+    varnhold_server_words
     return 1
   fi
 }

@@ -465,7 +465,7 @@ TEST_F(SComboBoxExTest, AnimateTimeRollsTheListOpen)
     bool shrank = false, tooHigh = false;
     EXPECT_TRUE(PumpUntil(
         [&] {
-            RECT now;
+            RECT now = {};
             GetWindowRect(drop, &now);
             const int h = now.bottom - now.top;
             shrank = shrank || h < last;
@@ -474,7 +474,8 @@ TEST_F(SComboBoxExTest, AnimateTimeRollsTheListOpen)
             return h == full;
         },
         60000))
-        << "the list never opened fully";
+        << "the list never opened fully: " << last << " of " << full << " pixels high, its window "
+        << (IsWindow(drop) ? "still there" : "gone");
     EXPECT_FALSE(shrank);
     EXPECT_FALSE(tooHigh);
     GetWindowRect(drop, &rc);

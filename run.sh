@@ -36,5 +36,5 @@ fi
 varnhold_start_group "$varnhold_wine" "$exe"
 sleep "${VARNHOLD_SHOT_DELAY:-6}"
 shot="$here/build/screenshot.png"
-import -window root "$shot"
+timeout 60 import -window root "$shot" || varnhold_die "the screenshot could not be taken"
 echo "Screenshot of the window: $shot"

@@ -34,8 +34,8 @@ lock=$lock_dir/varnhold-install.lock
 [ -e "$lock" ] || (umask 0; : >>"$lock") 2>/dev/null || true
 exec 7<"$lock" || { echo "error: cannot open the set-up's lock $lock" >&2; exit 1; }
 if ! flock -n 7; then
-  echo "== another set-up is installing packages; waiting for it"
-  flock -w 1800 7 || { echo "error: the other set-up did not finish" >&2; exit 1; }
+  echo "== another set-up is installing packages; waiting for it (up to an hour)"
+  flock -w 3600 7 || { echo "error: the other set-up did not finish" >&2; exit 1; }
 fi
 
 installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
@@ -50,19 +50,24 @@ rm -rf "$deps_dir"/.unpack.*
 need_src=0
 if ! ls "$deps_dir"/pugixml-*/src/pugixml.cpp >/dev/null 2>&1; then need_src=1; fi
 
-# apt-get, again while anything else holds the package lists or the package archive.
+# apt-get, again while anything else holds the package lists or the package archive: the set-up
+# waits for them 20 minutes in all. apt speaks English here, so that its lock messages are known.
+apt_lock_deadline=$((SECONDS + 1200))
 apt_get() {
-  local i out
-  for i in $(seq 1 90); do
-    if out=$("${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@" 2>&1); then
+  local out left said=
+  while :; do
+    left=$((apt_lock_deadline - SECONDS))
+    [ "$left" -gt 0 ] || break
+    if out=$("${sudo_cmd[@]}" env LC_ALL=C DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout="$left" "$@" 2>&1); then
       grep -E '^(W|E):' <<<"$out" || true
       return 0
     fi
-    if ! grep -qE 'Could not get lock|Unable to lock' <<<"$out"; then echo "$out"; return 1; fi
-    [ "$i" != 1 ] || echo "== the package lists or the package archive are locked by another program; waiting"
-    sleep 10
+    if ! grep -qE 'Could not get lock|Unable to lock|Unable to acquire' <<<"$out"; then echo "$out"; return 1; fi
+    [ -n "$said" ] || echo "== the package lists or the package archive are locked by another program; waiting"
+    said=1
+    sleep $((left < 10 ? left : 10))
   done
-  echo "error: the package lists or the package archive stayed locked"
+  echo "error: the package lists or the package archive stayed locked by another program for 20 minutes"
   return 1
 }
 
@@ -94,7 +99,7 @@ if [ $need_src = 1 ]; then
   # looks like the sources.
   echo "== fetching the pugixml source package"
   unpack=$(mktemp -d "$deps_dir/.unpack.XXXXXX")
-  (cd "$unpack" && { apt-get source -qq pugixml >/dev/null 2>&1 || apt-get source pugixml; })
+  (cd "$unpack" && export LC_ALL=C && { apt-get source -qq pugixml >/dev/null 2>&1 || apt-get source pugixml; })
   src=$(ls -d "$unpack"/pugixml-*/src/pugixml.cpp | head -n1)
   src=${src%/src/pugixml.cpp}
   rm -rf "$deps_dir/${src##*/}"

@@ -10,19 +10,23 @@ here=$(cd "$(dirname "$0")" && pwd)
 cd "$here"
 
 # The run's last lines, however it ends: the i686 notice where the i686 tests did not run, and
-# the counts of every ctest round.
+# the counts of every ctest round. What failed without a test to show it (a build, a round that
+# did not finish, the run's server going away) counts as one failure each; a run that stopped
+# before any of that (its set-up, a signal) counts its stop as one, so that the last line agrees
+# with the exit code.
 tests_passed=0 tests_failed=0 tests_skipped=0 i686_notice=
-summary() {
+summary() { # the run's exit code
+  [ "${1:-0}" = 0 ] || [ "$tests_failed" != 0 ] || tests_failed=1
   [ -z "$i686_notice" ] || echo "== $i686_notice"
   echo "$tests_passed passed, $tests_failed failed$([ "$tests_skipped" = 0 ] || echo ", $tests_skipped skipped")"
 }
-trap summary EXIT
+trap 'summary $?' EXIT
 
 deps=$(bash cmake/install-deps.sh)
 deps=${deps%/}; deps=${deps%/*}
 source cmake/wine-env.sh
 source cmake/runs-32bit.sh
-varnhold_after_end() { summary; }
+varnhold_after_end() { summary "$1"; }
 varnhold_run_begin
 jobs=$(nproc)
 
@@ -41,16 +45,25 @@ start_build() { # arch, command...
 }
 
 # Adds what a ctest round reported at its end to the run's counts. ctest counts a skipped test
-# among those that passed.
-count_round() { # ctest's output
+# among those that passed. A round that failed without a failing test (it ended without its
+# summary: a crash, a kill, no test found) counts as one failure.
+count_round() { # ctest's output, its exit code
   local summary total failed skipped
-  summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$' "$1" | tail -n1) || return 0
+  if ! summary=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests? failed out of [0-9]+$' "$1" | tail -n1); then
+    echo "error: the ctest round ended without its summary (exit code $2)"
+    tests_failed=$((tests_failed + 1))
+    return 0
+  fi
   failed=${summary#*passed, }; failed=${failed%% *}
   total=${summary##* }
   skipped=$(sed -n '/^The following tests did not run:$/,/^$/p' "$1" | grep -c ' (Skipped)$') || true
-  tests_failed=$((tests_failed + failed))
   tests_skipped=$((tests_skipped + skipped))
   tests_passed=$((tests_passed + total - failed - skipped))
+  if [ "$2" != 0 ] && [ "$failed" = 0 ]; then
+    echo "error: the ctest round failed (exit code $2) though none of its tests did"
+    failed=1
+  fi
+  tests_failed=$((tests_failed + failed))
 }
 
 # Runs ctest on one build in a process group of its own; its exit code is the result. A round
@@ -66,7 +79,7 @@ run_tests() { # build folder, ctest args...
     exit "${PIPESTATUS[0]}"' run_tests "$dir" "$jobs" "$out" "$@"
   local rc=0
   varnhold_wait_group "$varnhold_last_group" || rc=$?
-  count_round "$out"
+  count_round "$out" "$rc"
   rm -f "$out"
   return $rc
 }
@@ -129,6 +142,7 @@ else
   if [ "$built" -ne 0 ]; then
     tail -n 60 build/i686-build.log
     echo "the i686 build failed"
+    tests_failed=$((tests_failed + 1))
     rc=1
   else
     tail -n 1 build/i686-build.log
@@ -145,5 +159,8 @@ else
     run_tests build/x86_64 -R "$after_i686" || rc=1
   fi
 fi
-varnhold_check_server || rc=1
+if ! varnhold_check_server; then
+  tests_failed=$((tests_failed + 1))
+  rc=1
+fi
 exit "$rc"

@@ -12,14 +12,14 @@
 #   --sample-every N           cycles between samples (50)
 #   --upgrade-sample-every N   upgrades between samples (10)
 #   --check                    exit 1 when a count grows after the warm-up
-# The program's settings file in the Wine prefix is set to English for the run and removed after.
+# The program's settings file in the Wine prefix is set to English for the run and removed after
+# (in a prefix the harness did not make, the run's end puts back what it held before).
 set -euo pipefail
 source "$(dirname "$0")/bench-env.sh"
 config=
 varnhold_bench_cleanup_extra() { [ -z "$config" ] || rm -f "$config"; }
 varnhold_bench_start VarnholdSim
-appdata=$(varnhold_winecmd cmd /c echo %LOCALAPPDATA% | tr -d '\r')
-folder=$(varnhold_winecmd winepath -u "$appdata\\Varnhold" || true)
+folder=$(varnhold_program_folder || true)
 if [ -n "$folder" ]; then
   mkdir -p "$folder"
   config="$folder/config.ini"

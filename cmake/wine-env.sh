@@ -9,21 +9,41 @@
 #   varnhold_start_group      start a command in a process group of its own (ended at exit)
 #   varnhold_wait_group       wait for such a group's command (the group is then no longer the run's)
 #   varnhold_check_server     fail unless the server is still the one the run started
-#   varnhold_run_end          end the groups, stop the server, every process of the prefix and the
-#                             display (at exit)
+#   varnhold_run_end          end the groups, put back what the run changed in a prefix it did not
+#                             make, stop the server, every process of the prefix and the display
+#                             (at exit)
 #
-# The prefix is the checkout's own unless VARNHOLD_WINEPREFIX names one on purpose; an inherited
-# WINEPREFIX is ignored, so two checkouts never share a server by accident. A prefix the harness
-# made carries a marker file naming its checkout: only such a prefix is ever made anew or
-# removed (with its checkout gone). Any other prefix gets only the crash settings.
-varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-varnhold_cache=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold
+# The prefix is the checkout's own (build/wineprefix: it goes with the checkout) unless
+# VARNHOLD_WINEPREFIX names one on purpose; an inherited WINEPREFIX is ignored, so two checkouts
+# never share a server by accident. A prefix the harness made carries a marker file naming its
+# checkout and its path: only a prefix whose marker names this checkout and its own path is ever
+# made anew or removed. Any other prefix gets only the crash settings, for the run's duration.
+varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
-varnhold_prefix_named=${VARNHOLD_WINEPREFIX:+1}
-export VARNHOLD_WINEPREFIX=${VARNHOLD_WINEPREFIX:-$varnhold_cache/wine64-$(printf %s "$varnhold_root" | md5sum | cut -c1-10)}
-export WINEPREFIX=$VARNHOLD_WINEPREFIX
 varnhold_marker=.varnhold-prefix
+
+# One prefix has one spelling: symlinks resolved and no trailing slash, so that its lock, its
+# marker, the match in a process's environment and every removal name the same folder. Paths that
+# cannot be meant, or that would match more than one folder, are refused before anything is written.
+varnhold_canonical_prefix() { # path
+  local p=$1 home
+  case $p in
+    *$'\n'*) echo "error: the Wine prefix's path holds a newline; use a folder whose path has none" >&2; return 1 ;;
+    /*) ;;
+    *) echo "error: VARNHOLD_WINEPREFIX must be an absolute path (it is '$p')" >&2; return 1 ;;
+  esac
+  p=$(realpath -m -- "$p") || { echo "error: the path $1 cannot be resolved" >&2; return 1; }
+  home=$(realpath -m -- "${HOME:-/}")
+  if [ "$p" = / ] || [ "$p" = "$home" ]; then
+    echo "error: VARNHOLD_WINEPREFIX names $p itself; name a folder of the prefix's own" >&2
+    return 1
+  fi
+  printf '%s\n' "$p"
+}
+VARNHOLD_WINEPREFIX=$(varnhold_canonical_prefix "${VARNHOLD_WINEPREFIX:-$varnhold_root/build/wineprefix}") || exit 1
+export VARNHOLD_WINEPREFIX
+export WINEPREFIX=$VARNHOLD_WINEPREFIX
 
 # The 64-bit loader and server by their own names: Debian's `wine` script prefers the 32-bit
 # loader whenever wine32 is installed, even where the kernel cannot run 32-bit code, and its
@@ -109,8 +129,8 @@ varnhold_lock() { # fd, file, what
 varnhold_run_begin() {
   # The build folders and the prefix belong to one run at a time.
   varnhold_lock 8 "$varnhold_root/build/.run.lock" "this checkout ($varnhold_root)"
-  trap 'varnhold_run_end; exit 130' INT
-  trap 'varnhold_run_end; exit 143' TERM
+  trap 'varnhold_run_end 130; exit 130' INT
+  trap 'varnhold_run_end 143; exit 143' TERM
   trap 'varnhold_run_end' EXIT
   varnhold_end_leftovers
 }
@@ -220,16 +240,19 @@ varnhold_stop_display() {
   varnhold_xvfb_pid=
 }
 
-# The process id of the server that serves the prefix now, if any. Wine keeps the server's folder
-# name in the prefix; the server works inside that folder.
+# The process id of the server that serves the prefix now, if any: the holder of the lock in the
+# server's folder. A server takes that lock before it accepts a program and holds it until it
+# ends, whatever it is doing meanwhile (it works inside the prefix while it loads or saves the
+# registry). Wine keeps the name of the server's parent folder (in the temporary folder) in the
+# prefix.
 varnhold_server_pid_now() {
-  local tmpname dir p
+  local tmpname lock dev ino
   tmpname=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
-  dir="/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")"
-  for p in $(pgrep -x wineserver64; pgrep -x wineserver); do
-    case "$(readlink "/proc/$p/cwd" 2>/dev/null)" in *"$dir") echo "$p"; return 0 ;; esac
-  done
-  return 0
+  lock="${TMPDIR:-/tmp}/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")/lock"
+  read -r dev ino < <(stat -c '%d %i' "$lock" 2>/dev/null) || return 0
+  # /proc/locks names the file as major:minor:inode, the device numbers in hex.
+  awk -v id="$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$ino")" \
+    '$2 == "POSIX" && $6 == id { print $5; exit }' /proc/locks
 }
 
 # Wine's processes (programs and servers) that run on the prefix: Wine hands the prefix down to
@@ -288,8 +311,11 @@ varnhold_prefix_whole() {
   varnhold_winecmd reg query "$classes\\$decoders\\Instance\\$png_decoder" >/dev/null || { echo "the PNG decoder is not registered"; return 1; }
   varnhold_winecmd reg query "$classes\\$encoders\\Instance\\$png_encoder" >/dev/null || { echo "the PNG encoder is not registered"; return 1; }
   varnhold_winecmd reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog | grep -q '0x0' || { echo "the crash dialog is not turned off"; return 1; }
-  varnhold_winecmd reg query "$varnhold_aedebug" /v Debugger | tr -d '\r' | grep -qx " *Debugger *REG_SZ *$varnhold_no_debugger" \
-    || { echo "a crash still starts the debugger"; return 1; }
+  local view
+  for view in "${varnhold_views[@]}"; do
+    varnhold_winecmd reg query "$varnhold_aedebug" /v Debugger "$view" | tr -d '\r' | grep -qx " *Debugger *REG_SZ *$varnhold_no_debugger" \
+      || { echo "a crash still starts the debugger (${view#/reg:}-bit programs)"; return 1; }
+  done
 }
 
 # Where 32-bit programs are to run: prints why one does not start, and fails.
@@ -312,16 +338,21 @@ varnhold_wine32_starts() {
 # hang); and even without the dialog, the debugger holds the crashed program while it attaches
 # and reads it. So no debugger is started (a command that does not exist: the crash then ends the
 # program), and the dialog is off as well.
+# 32-bit programs read the debugger from the registry's 32-bit view, so both views get it.
 varnhold_aedebug='HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug'
 varnhold_no_debugger=false
+varnhold_views=(/reg:64 /reg:32)
 varnhold_crash_settings() {
-  varnhold_winecmd reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null \
-    && varnhold_winecmd reg add "$varnhold_aedebug" /v Debugger /t REG_SZ /d "$varnhold_no_debugger" /f >/dev/null
+  local view
+  varnhold_winecmd reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null || return 1
+  for view in "${varnhold_views[@]}"; do
+    varnhold_winecmd reg add "$varnhold_aedebug" /v Debugger /t REG_SZ /d "$varnhold_no_debugger" /f "$view" >/dev/null || return 1
+  done
 }
 
 varnhold_boot_prefix() {
   echo "== setting up the Wine prefix $WINEPREFIX"
-  mkdir -p "$WINEPREFIX" && echo "$varnhold_root" >"$WINEPREFIX/$varnhold_marker" \
+  mkdir -p "$WINEPREFIX" && varnhold_marker_text "$WINEPREFIX" >"$WINEPREFIX/$varnhold_marker" \
     || { echo "   the prefix's folder could not be made"; return 1; }
   varnhold_winecmd wineboot -u >/dev/null || { echo "   wineboot failed"; return 1; }
   varnhold_crash_settings || { echo "   the crash settings could not be written"; return 1; }
@@ -331,7 +362,7 @@ varnhold_boot_prefix() {
 
 # Removes a prefix the harness made, once nothing runs on it.
 varnhold_remove_prefix() {
-  [ -f "$WINEPREFIX/$varnhold_marker" ] || varnhold_die "$WINEPREFIX was not made by this harness; it is not removed"
+  varnhold_prefix_ours "$WINEPREFIX" || varnhold_die "$WINEPREFIX was not made by this checkout's runs; it is not removed"
   varnhold_stop_server
   varnhold_clear_prefix
   rm -rf "$WINEPREFIX"
@@ -359,14 +390,24 @@ varnhold_stop_server() {
   varnhold_server_pid=
 }
 
-# The prefix of the checkout, or one named on purpose that the harness made (or that is empty
-# or not there yet, so that the harness makes it), is made whole, anew if need be.
+# The marker names the checkout and the prefix's own path.
+varnhold_marker_text() { printf '%s\n%s\n' "$varnhold_root" "$1"; }
+
+# True when the harness made the prefix for this checkout, here: its marker names this checkout
+# and this path. A copy of a prefix (its marker names the checkout and the place it was copied
+# from) is not the run's.
+varnhold_prefix_ours() { # prefix
+  [ -f "$1/$varnhold_marker" ] && [ "$(cat "$1/$varnhold_marker" 2>/dev/null)" = "$(varnhold_marker_text "$1")" ]
+}
+
+# The prefix of the checkout, or one named on purpose that the harness made for this checkout (or
+# that is empty or not there yet, so that the harness makes it), is made whole, anew if need be.
 varnhold_setup_own_prefix() {
   varnhold_clear_prefix
   local attempt booted=0 lacks
   for attempt in 1 2 3; do
     if [ "$attempt" -gt 1 ] || [ ! -f "$WINEPREFIX/system.reg" ]; then
-      if [ -e "$WINEPREFIX/$varnhold_marker" ]; then
+      if varnhold_prefix_ours "$WINEPREFIX"; then
         echo "== making the Wine prefix anew"
         varnhold_remove_prefix
       fi
@@ -388,54 +429,117 @@ varnhold_setup_own_prefix() {
   varnhold_die "the Wine prefix $WINEPREFIX is still not whole after setting it up anew"
 }
 
-# A prefix named on purpose that the harness did not make: it gets the crash settings and
-# nothing else. When it is not whole the run stops and leaves it as it is.
-varnhold_setup_named_prefix() {
-  local keep="it was not made by this harness, so it is left as it is (leave VARNHOLD_WINEPREFIX unset, or name an empty or new folder, to have the run make one)"
-  # The checkout's own prefix, from before prefixes carried the marker.
-  [ -n "$varnhold_prefix_named" ] \
-    || keep="it carries no marker of this harness ($varnhold_marker), so it is left as it is (remove it to have the run make it anew)"
+# A prefix that the harness did not make for this checkout: it gets the crash settings for the
+# run's duration and nothing else. When it is not whole the run stops and leaves it as it is.
+varnhold_setup_other_prefix() {
+  local keep="it was not made by this checkout's runs, so it is left as it is (leave VARNHOLD_WINEPREFIX unset, or name an empty or new folder, to have the run make one)"
+  [ "$WINEPREFIX" != "$varnhold_root/build/wineprefix" ] \
+    || keep="its marker ($varnhold_marker) does not name this checkout, so it is left as it is (remove it to have the run make it anew)"
   [ -f "$WINEPREFIX/system.reg" ] || varnhold_die "$WINEPREFIX is not empty but holds no Wine prefix (no system.reg); $keep"
   timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 \
     || varnhold_die "a Wine server that this run did not start runs on $WINEPREFIX; end it (wineserver -k) and run again; $keep"
-  echo "== using the Wine prefix $WINEPREFIX (not made by this harness: it gets only the crash settings)"
+  echo "== using the Wine prefix $WINEPREFIX (not made by this checkout's runs: it gets only the crash settings, until the run ends)"
   varnhold_start_server
+  varnhold_keep_prefix_state || varnhold_die "what the run changes in $WINEPREFIX could not be kept aside; $keep"
   varnhold_crash_settings || varnhold_die "the Wine prefix $WINEPREFIX is not usable: the crash settings could not be written; $keep"
   local lacks
   lacks=$(varnhold_prefix_whole) || varnhold_die "the Wine prefix $WINEPREFIX is not whole: $lacks; $keep"
   varnhold_wine32_failure=$(varnhold_wine32_starts) || true
 }
 
-# Prefixes the harness made under the cache folder whose checkout is gone and that no run holds
-# are removed, with anything left running on them.
-varnhold_remove_gone_prefixes() {
-  local marker prefix checkout
-  for marker in "$varnhold_cache"/wine64-*/"$varnhold_marker"; do
-    prefix=${marker%/*}
-    [ -f "$marker" ] && [ "$prefix" != "$WINEPREFIX" ] || continue
-    checkout=$(head -n1 "$marker" 2>/dev/null) || continue
-    case $checkout in /?*) ;; *) continue ;; esac
-    [ ! -e "$checkout" ] || continue
-    (
-      exec 7>>"$prefix.lock"
-      flock -n 7 || exit 0
-      [ -f "$marker" ] || exit 0
-      WINEPREFIX=$prefix
-      echo "== removing the Wine prefix $prefix: its checkout $checkout is gone"
-      varnhold_clear_prefix && rm -rf "$prefix" && rm -f "$prefix.lock"
-    ) 8>&- 9>&- || echo "== the Wine prefix $prefix could not be removed"
+# What the run changes in a prefix it did not make: the crash settings (each a key, its value and
+# the registry's view) and this program's folder (its settings file, which the end-to-end tests and
+# the soak write). They are kept in the checkout, put back at the run's end, and put back first by
+# the next run on the prefix where a run was killed outright before its end.
+varnhold_kept_keys=('HKCU\Software\Wine\WineDbg' "$varnhold_aedebug" "$varnhold_aedebug")
+varnhold_kept_values=(ShowCrashDialog Debugger Debugger)
+varnhold_kept_views=(/reg:64 /reg:64 /reg:32)
+varnhold_keep=
+
+# A Unix path as Wine's programs name it.
+varnhold_windows_path() { printf 'Z:%s\n' "${1//\//\\}"; }
+
+# The Unix path of the program's own folder in the prefix (%LOCALAPPDATA%\Varnhold).
+varnhold_program_folder() {
+  local appdata folder
+  appdata=$(varnhold_winecmd cmd /c echo %LOCALAPPDATA% | tr -d '\r') && [ -n "$appdata" ] || return 1
+  folder=$(varnhold_winecmd winepath -u "$appdata\\Varnhold") && [ -n "$folder" ] || return 1
+  realpath -m -- "$folder"
+}
+
+varnhold_keep_prefix_state() {
+  varnhold_keep=$varnhold_root/build/.prefix-keep/$(printf %s "$WINEPREFIX" | md5sum | cut -c1-16)
+  if [ -f "$varnhold_keep/kept" ]; then
+    echo "== putting back what an earlier run, killed before its end, changed in $WINEPREFIX"
+    varnhold_restore_prefix_state || return 1
+  fi
+  rm -rf "$varnhold_keep"
+  mkdir -p "$varnhold_keep" || return 1
+  local i folder
+  for i in "${!varnhold_kept_keys[@]}"; do
+    varnhold_winecmd reg query "${varnhold_kept_keys[$i]}" "${varnhold_kept_views[$i]}" >/dev/null || continue
+    varnhold_winecmd reg export "${varnhold_kept_keys[$i]}" "$(varnhold_windows_path "$varnhold_keep/$i.reg")" /y "${varnhold_kept_views[$i]}" >/dev/null \
+      || return 1
   done
+  folder=$(varnhold_program_folder) || return 1
+  case $folder in "$WINEPREFIX"/?*/Varnhold) ;; *) echo "   the program's folder $folder is not in the prefix"; return 1 ;; esac
+  printf '%s\n' "$folder" >"$varnhold_keep/folder-path"
+  [ ! -e "$folder" ] || cp -a -- "$folder" "$varnhold_keep/folder" || return 1
+  # Written last: only a whole copy is ever put back.
+  : >"$varnhold_keep/kept"
+}
+
+# Puts back what varnhold_keep_prefix_state kept (the prefix's server runs or is started).
+varnhold_restore_prefix_state() {
+  [ -n "$varnhold_keep" ] || return 0
+  if [ -f "$varnhold_keep/kept" ]; then
+    local i key view folder
+    for i in "${!varnhold_kept_keys[@]}"; do
+      key=${varnhold_kept_keys[$i]} view=${varnhold_kept_views[$i]}
+      if [ -f "$varnhold_keep/$i.reg" ]; then
+        varnhold_winecmd reg delete "$key" /v "${varnhold_kept_values[$i]}" /f "$view" >/dev/null 2>&1 || true
+        varnhold_winecmd reg import "$(varnhold_windows_path "$varnhold_keep/$i.reg")" "$view" >/dev/null 2>&1 || return 1
+      else
+        # The key was not there: the run made it.
+        varnhold_winecmd reg delete "$key" /f "$view" >/dev/null 2>&1 || true
+      fi
+    done
+    folder=$(cat "$varnhold_keep/folder-path")
+    case $folder in "$WINEPREFIX"/?*/Varnhold) ;; *) return 1 ;; esac
+    rm -rf -- "$folder"
+    [ ! -e "$varnhold_keep/folder" ] || cp -a -- "$varnhold_keep/folder" "$folder" || return 1
+  fi
+  rm -rf "$varnhold_keep"
+  varnhold_keep=
+}
+
+# The checkout's prefix from before prefixes lived in the checkout (under the cache folder) is
+# removed, once nothing runs on it; prefixes of other checkouts there are left to their own runs.
+varnhold_remove_cached_prefix() {
+  local logical prefix
+  logical=$(cd "$varnhold_root" && pwd)
+  prefix=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64-$(printf %s "$logical" | md5sum | cut -c1-10)
+  [ -d "$prefix" ] || return 0
+  [ "$(cat "$prefix/$varnhold_marker" 2>/dev/null)" = "$logical" ] || [ "$(cat "$prefix/$varnhold_marker" 2>/dev/null)" = "$varnhold_root" ] \
+    || return 0
+  (
+    exec 7>>"$prefix.lock"
+    flock -n 7 || exit 0
+    WINEPREFIX=$prefix
+    echo "== removing this checkout's earlier Wine prefix $prefix (prefixes now live in the checkout's build folder)"
+    varnhold_clear_prefix && rm -rf -- "$prefix" && rm -f -- "$prefix.lock"
+  ) 8>&- 9>&- || echo "== the Wine prefix $prefix could not be removed"
 }
 
 varnhold_wine_setup() {
-  varnhold_remove_gone_prefixes
+  varnhold_remove_cached_prefix
   varnhold_lock 9 "$WINEPREFIX.lock" "the Wine prefix $WINEPREFIX"
   varnhold_prefix_held=1
-  if [ -f "$WINEPREFIX/$varnhold_marker" ] || [ ! -e "$WINEPREFIX" ] \
+  if varnhold_prefix_ours "$WINEPREFIX" || [ ! -e "$WINEPREFIX" ] \
      || { [ -d "$WINEPREFIX" ] && [ -z "$(ls -A "$WINEPREFIX")" ]; }; then
     varnhold_setup_own_prefix
   else
-    varnhold_setup_named_prefix
+    varnhold_setup_other_prefix
   fi
   if [ -n "$varnhold_wine32_failure" ]; then
     echo "== $varnhold_wine32_failure"
@@ -479,17 +583,24 @@ varnhold_check_server() {
 
 # What a caller has to undo before the server and the display stop.
 varnhold_on_end() { :; }
-# What a caller prints once everything the run started has stopped: the run's last lines.
+# What a caller prints once everything the run started has stopped: the run's last lines. It gets
+# the run's exit code.
 varnhold_after_end() { :; }
 
-varnhold_run_end() {
+varnhold_run_end() { # exit code (at exit: the shell's)
+  local code=${1:-$?}
   trap - INT TERM EXIT
   varnhold_on_end
   varnhold_end_groups
+  if ! varnhold_restore_prefix_state; then
+    echo "error: what the run changed in $WINEPREFIX could not be put back; it is kept in $varnhold_keep for the next run on that prefix" >&2
+    [ "$code" != 0 ] || code=1
+  fi
   varnhold_stop_server
   # Whatever the result, no process of the prefix outlives the run.
   [ -z "$varnhold_prefix_held" ] || varnhold_end_prefix_processes
   varnhold_stop_display
   rm -f "$varnhold_ledger"
-  varnhold_after_end
+  varnhold_after_end "$code"
+  [ "$code" = 0 ] || exit "$code"
 }

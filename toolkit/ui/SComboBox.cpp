@@ -242,6 +242,14 @@ HRESULT SComboBase::ApplyAttribute(const SStringW& n, const SStringW& v, BOOL bL
         m_strBtnSkin = v;
         if (!bLoading) Invalidate();
     }
+    else if (n.CompareNoCase(L"text") == 0)
+    {
+        // The layout's text is the box's own, translated as any window's; an editable box's edit
+        // part starts from it, whether "dropDown" came before or comes after.
+        SWindow::SetWindowText(SAttrParse::String(v));
+        SeedEditFromText();
+        return CompleteAttribute(n, v, bLoading, HRET_FLAG_LAYOUT);
+    }
     else if (n.CompareNoCase(L"animateTime") == 0) m_nAnimateTime = SAttrParse::Int(v);
     else if (n.CompareNoCase(L"autoFitDropBtn") == 0)
     {
@@ -267,7 +275,7 @@ void SComboBase::SetDropdown(BOOL bDropdown)
         InsertChild(edit);
         edit->Release(); // the tree holds it
         // The edit part starts from the box's text; a valid selection puts its item's text there.
-        edit->SetWindowText(SWindow::GetWindowText());
+        SeedEditFromText();
         if (HasValidSel()) ShowSelectionInEdit();
         m_bFocusable = FALSE; // the edit part takes the focus
     }
@@ -291,6 +299,11 @@ SEdit* SComboBase::GetEditPart() const
 bool SComboBase::HasValidSel() const
 {
     return m_nCurSel >= 0 && m_nCurSel < GetCount();
+}
+
+void SComboBase::SeedEditFromText()
+{
+    if (m_pEdit) m_pEdit->SetWindowText(SWindow::GetWindowText());
 }
 
 void SComboBase::ShowSelectionInEdit()

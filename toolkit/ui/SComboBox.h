@@ -9,9 +9,9 @@
 // or lays out again where what it shows changes):
 //   dropDown        integer; 1 (the default): a list only, the box shows the selected item;
 //                   0: editable: an edit part left of the drop button shows and takes the text
-//                   (the box's window text; it starts from the layout's "text" unless a valid
-//                   "curSel" is loaded), a selection from the list puts the item's text into
-//                   it, the arrow keys and F4 / Alt+Down still work the list
+//                   (the box's window text; it starts from the layout's "text", translated,
+//                   unless a valid "curSel" is loaded), a selection from the list puts the
+//                   item's text into it, the arrow keys and F4 / Alt+Down still work the list
 //   dropHeight      size ("@dim/name" or e.g. "200dp"): the highest the dropped list grows;
 //                   it shows as many whole items as fit, at least one
 //   curSel          integer: the selected item (-1 none)
@@ -91,6 +91,8 @@ protected:
     // centred in it.
     virtual RECT GetEditRect() const;
     void SetDropdown(BOOL bDropdown);
+    // The box's own text, as translated, into the edit part of an editable box.
+    void SeedEditFromText();
     // The selected item's text into the edit part of an editable box (empty without one).
     void ShowSelectionInEdit();
     bool HasValidSel() const;

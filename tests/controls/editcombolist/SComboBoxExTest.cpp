@@ -771,10 +771,11 @@ TEST_F(SComboBoxExTest, AnEditableBoxShowsItsDefaultTextWhileItsEditPartIsEmpty)
     }
 }
 
-// An editable box's edit part starts from the layout's text, whichever order the attributes
-// come in; a valid selection, when one is loaded, puts its item's text there instead.
+// An editable box's edit part starts from the layout's text, translated, whichever order the
+// attributes come in; a valid selection, when one is loaded, puts its item's text there instead.
 TEST_F(SComboBoxExTest, AnEditableBoxKeepsTheLayoutsTextUnlessASelectionIsLoaded)
 {
+    InstallLanguage(L"cn"); // "Cancel" has a translation, the other texts have none
     const struct
     {
         const wchar_t* attrs;
@@ -783,6 +784,8 @@ TEST_F(SComboBoxExTest, AnEditableBoxKeepsTheLayoutsTextUnlessASelectionIsLoaded
     } cases[] = {
         {L"text='Own' dropDown='0'", L"Own", -1},
         {L"dropDown='0' text='Own'", L"Own", -1},
+        {L"text='Cancel' dropDown='0'", L"取消", -1},
+        {L"dropDown='0' text='Cancel'", L"取消", -1},
         {L"dropDown='0' text='Own' curSel='7'", L"Own", -1},
         {L"text='Own' dropDown='0' curSel='1'", L"b", 1},
         {L"curSel='1' dropDown='0' text='Own'", L"b", 1},

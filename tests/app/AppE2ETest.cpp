@@ -204,9 +204,12 @@ TEST_F(AppE2E, CloseDuringTheUpgradeWaitsForItsEnd)
     ExpectPassed(RunScenario(L"close_during_upgrade"), "close_during_upgrade");
 }
 
+// The session may not end while the transfer runs, and may again from its end on: whether the
+// upgrade succeeds, the boot loader reports a checksum error or the device is pulled out.
 TEST_F(AppE2E, SessionEndWaitsForTheUpgrade)
 {
-    RunInEnglish("session_end_during_upgrade");
+    for (const char* scenario : {"session_end_during_upgrade", "session_end_at_checksum_error", "session_end_at_removal"})
+        RunInEnglish(scenario);
 }
 
 TEST_F(AppE2E, CloseAsTheUpgradeEndsStillShowsItsResult)

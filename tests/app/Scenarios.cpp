@@ -409,13 +409,36 @@ void ExpectReasonCalls(CScenarioHost& host, HWND main, DWORD uiThread, const std
                    when + ": the reason is destroyed for the main window on its thread");
 }
 
+// Lets the held answer go: the upgrade runs on from where it stood and fails, the failure box
+// shows the text and the program keeps running. whileShown, when given, runs while the box is up.
+void ExpectHeldUpgradeFails(CScenarioHost& host, ScenarioDevices& devices, const std::wstring& text,
+                            const std::function<void()>& whileShown = nullptr)
+{
+    devices.device->ReleaseAnswer();
+    CScenarioHost::MessageBoxInfo box;
+    if (host.WaitForMessageBox(&box, kUpgradeBound)) {
+        CHECK_EQ_TEXT(host, text, box.text, "failure text");
+        if (whileShown) whileShown();
+        host.ClickMessageBoxButton(box.hWnd);
+        ExpectWithin(host, [] { return !theApp.m_controller.IsUpgrading(); }, kReactBound, "the upgrade has ended");
+        host.Check(host.Flush() && !host.ProgramEnded(), "the program keeps running after a failure");
+    } else {
+        host.Check(false, NoBox("a message box reports the failure", kUpgradeBound));
+    }
+}
+
 // Windows asks whether the session may end (a log-off, shutdown or restart): outside an upgrade
 // the program lets it; while the transfer runs it says no, gives Windows its reason once (in the
-// window's language at that moment: Chinese, switched to for the refusals only) and stays, and the
-// upgrade completes. Once the result is there the reason is withdrawn and the session may end,
-// while the result box is still up.
+// window's language at that moment: Chinese, switched to for the refusals only) and stays. The
+// transfer then ends as kEnd makes it end at its last data frame: None, the upgrade completes;
+// WrongReply, the boot loader answers a checksum error; Unplug, the device leaves the bus in the
+// middle of the frame. However it ends, once the result is there the reason is withdrawn and the
+// session may end, while the result box is still up; after a failure the program runs on, and
+// gives no reason again.
+template <CSimUpgradeDevice::FaultKind kEnd>
 void SessionEndDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, const ScenarioOptions&)
 {
+    using FaultKind = CSimUpgradeDevice::FaultKind;
     g_realGetProcAddress = reinterpret_cast<FARPROC(WINAPI*)(HMODULE, LPCSTR)>(
         reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "GetProcAddress")));
     CImportPatch lookup(nullptr, "kernel32.dll", "GetProcAddress", reinterpret_cast<void*>(&WatchingGetProcAddress));
@@ -427,6 +450,14 @@ void SessionEndDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, cons
                    "outside an upgrade the session may end");
         SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF); // another program said no
         host.Check(ReasonCalls().empty(), "outside an upgrade no reason is given");
+        if (kEnd != FaultKind::None) {
+            CSimUpgradeDevice::Fault fault;
+            fault.step = Step::LastData;
+            fault.kind = kEnd;
+            fault.reply = SimBytes(ChecksumError, sizeof(ChecksumError)); // WrongReply
+            fault.atReport = 1;                                           // Unplug
+            devices.device->SetFault(fault);
+        }
         const std::wstring chinese = L"\u56FA\u4EF6\u5347\u7EA7\u6B63\u5728\u8FDB\u884C\u4E2D";
         if (StartUpgradeHeldAt(host, devices, Step::MiddleData, "the data frames are under way")) {
             SendMessageW(main, WM_COMMAND, MAKEWPARAM(ID_MENU_LANG_CHS, 0), 0);
@@ -440,12 +471,22 @@ void SessionEndDuringUpgrade(CScenarioHost& host, ScenarioDevices& devices, cons
             host.Check(devices.device->IsHeld(), "the upgrade still stood at the held frame");
             ExpectReasonCalls(host, main, uiThread, chinese, false, "after two refusals");
         }
-        ExpectHeldUpgradeCompletes(host, devices, "the program ends after the upgrade's success", "the upgrade went on", [&] {
+        const auto whileShown = [&] {
             ExpectReasonCalls(host, main, uiThread, chinese, true, "once the result has arrived");
             host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE,
                        "once the transfer has ended the session may end, its result box still up");
             SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
-        });
+        };
+        if (kEnd == FaultKind::None) {
+            ExpectHeldUpgradeCompletes(host, devices, "the program ends after the upgrade's success", "the upgrade went on",
+                                       whileShown);
+        } else {
+            ExpectHeldUpgradeFails(host, devices, kEnd == FaultKind::WrongReply ? L"Checksum error" : L"Firmware Upgrade Failed",
+                                   whileShown);
+            host.Check(SendMessageW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF) != FALSE,
+                       "after the failure the session may end");
+            SendMessageW(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF);
+        }
         ExpectReasonCalls(host, main, uiThread, chinese, true, "at the end");
     }
     devices.device->ReleaseAnswer();
@@ -1227,7 +1268,9 @@ const std::map<std::wstring, ScenarioFn>& Table()
         {L"removal_during_upgrade", &RemovalDuringUpgrade},
         {L"close_during_upgrade", &CloseDuringUpgrade},
         {L"close_as_upgrade_ends", &CloseAsTheUpgradeEnds},
-        {L"session_end_during_upgrade", &SessionEndDuringUpgrade},
+        {L"session_end_during_upgrade", &SessionEndDuringUpgrade<CSimUpgradeDevice::FaultKind::None>},
+        {L"session_end_at_checksum_error", &SessionEndDuringUpgrade<CSimUpgradeDevice::FaultKind::WrongReply>},
+        {L"session_end_at_removal", &SessionEndDuringUpgrade<CSimUpgradeDevice::FaultKind::Unplug>},
         {L"failure_in_background", &FailureInTheBackground},
         {L"idle", &Idle},
         {L"language_switch", &LanguageSwitch},
@@ -1272,7 +1315,7 @@ void PrepareScenario(const std::wstring& name, ScenarioDevices& devices)
     // the scenario holds an answer back, for as long as the scenario needs.
     CAudioEffController::Waits waits;
     waits.dwReply = kReplyWait;
-    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends" || name == L"session_end_during_upgrade")
+    if (name == L"close_during_upgrade" || name == L"close_as_upgrade_ends" || name.rfind(L"session_end_", 0) == 0)
         waits.dwReply = kHeldReplyWait;
     theApp.m_controller.SetWaits(waits);
 }

@@ -9,7 +9,9 @@
 #include "SProgress.h"
 #include "STabCtrl.h"
 #include "SAttrParse.h"
+#include "SBitmap.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -250,6 +252,77 @@ TEST_F(HostTest, RenderTargetLendsItsPixelsToGdi)
     rt->PopClip();
     EXPECT_EQ(0xFFFF0000u, rt->GetPixel(5, 2));
     EXPECT_EQ(0xFFFFFFFFu, rt->GetPixel(20, 2));
+}
+
+// A stretched part of an opaque image covers its destination up to the edges, at any ratio, and
+// nothing beyond; drawn under a clip, it gives the same pixels inside the clip and none outside.
+// Under Wine the first column or row of a stretch was left empty where rounding fell just short
+// of the part's edge: the shadow frame's middle in a 320x160 dialog in the 64-bit build, the
+// other stretches here in both builds.
+TEST_F(HostTest, StretchedImagePartsCoverTheirWholeDestination)
+{
+    const int size = 480;
+    SAutoRefPtr<SBitmap> img;
+    img.Attach(SBitmap::Create(40, 40));
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) img->Bits()[y * 40 + x] = 0xFF000000u | (x * 6) << 16 | (y * 6) << 8 | 0x80;
+    const RECT none = {0, 0, 0, 0};
+    const struct
+    {
+        RECT src, dst, clip; // clip: none, or the one the part is drawn under a second time
+    } cases[] = {
+        {{5, 3, 35, 33}, {5, 3, 315, 153}, {100, 50, 140, 80}}, // wider and taller
+        {{5, 5, 35, 35}, {8, 8, 473, 473}, {0, 0, 40, 40}},
+        {{5, 5, 35, 35}, {5, 5, 38, 38}, none},
+        {{5, 0, 35, 3}, {5, 0, 315, 3}, none}, // wider only
+        {{0, 5, 3, 35}, {0, 8, 3, 473}, {0, 100, 3, 473}}, // taller only
+        {{0, 0, 40, 40}, {3, 3, 26, 31}, none}, // smaller
+        {{5, 5, 35, 35}, {-20, -10, 300, 200}, {0, 0, 200, 300}}, // beyond the canvas
+    };
+    for (const auto& c : cases)
+    {
+        std::ostringstream what;
+        what << "from (" << c.src.left << "," << c.src.top << ")-(" << c.src.right << "," << c.src.bottom << ") to ("
+             << c.dst.left << "," << c.dst.top << ")-(" << c.dst.right << "," << c.dst.bottom << ")";
+        SCOPED_TRACE(what.str());
+        SAutoRefPtr<IRenderTarget> whole;
+        whole.Attach(CreateRenderTarget(size, size));
+        whole->DrawBitmapEx(&c.dst, img, &c.src, EM_STRETCH, 0xFF);
+        // Where along the edges of what lies on the canvas the part is not opaque, or what lies
+        // beyond is not left clear.
+        const RECT canvas = {0, 0, size, size};
+        RECT on;
+        IntersectRect(&on, &c.dst, &canvas);
+        std::string wrong;
+        auto check = [&](int x, int y, bool inside) {
+            if (x < 0 || y < 0 || x >= size || y >= size) return;
+            const DWORD alpha = whole->GetPixel(x, y) >> 24;
+            if (alpha != (inside ? 0xFFu : 0u) && wrong.size() < 200)
+                wrong += " (" + std::to_string(x) + "," + std::to_string(y) + ")=" + std::to_string(alpha);
+        };
+        for (int x = on.left; x < on.right; ++x)
+            for (int y : {on.top, on.bottom - 1, on.top - 1, on.bottom}) check(x, y, y >= on.top && y < on.bottom);
+        for (int y = on.top; y < on.bottom; ++y)
+            for (int x : {on.left, on.right - 1, on.left - 1, on.right}) check(x, y, x >= on.left && x < on.right);
+        EXPECT_EQ("", wrong);
+        if (IsRectEmpty(&c.clip)) continue;
+
+        SAutoRefPtr<IRenderTarget> clipped;
+        clipped.Attach(CreateRenderTarget(size, size));
+        clipped->PushClipRect(&c.clip);
+        clipped->DrawBitmapEx(&c.dst, img, &c.src, EM_STRETCH, 0xFF);
+        clipped->PopClip();
+        int differ = 0, first = -1;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+            {
+                const POINT pt = {x, y};
+                if (clipped->GetPixel(x, y) == (PtInRect(&c.clip, pt) ? whole->GetPixel(x, y) : 0u)) continue;
+                if (differ++ == 0) first = y * size + x;
+            }
+        EXPECT_EQ(0, differ) << "under the clip (" << c.clip.left << "," << c.clip.top << ")-(" << c.clip.right << ","
+                             << c.clip.bottom << "), the first at (" << first % size << "," << first / size << ")";
+    }
 }
 
 TEST_F(HostTest, LanguageMessageRetranslatesVisibleTexts)

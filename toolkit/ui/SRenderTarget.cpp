@@ -316,13 +316,57 @@ public:
             return;
         }
         attr.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-        bool same = dw == sw && dh == sh;
-        m_pGraphics->SetInterpolationMode(same ? Gdiplus::InterpolationModeNearestNeighbor
-                                               : Gdiplus::InterpolationModeHighQualityBilinear);
+        // Drawn unscaled: the image's pixels from (x, y) to the rectangle "to".
+        Gdiplus::Bitmap* image = pBmp->GdipBitmap();
+        RECT to = dst;
+        int x = src.left, y = src.top;
+        std::unique_ptr<Gdiplus::Bitmap> stretched;
+        if (dw != sw || dh != sh)
+        {
+            IntersectRect(&to, &dst, &m_rcClip);
+            stretched = Stretched(pBmp, src, dst, to);
+            if (!stretched) return;
+            image = stretched.get();
+            x = y = 0;
+        }
+        const int w = to.right - to.left, h = to.bottom - to.top;
+        m_pGraphics->SetInterpolationMode(Gdiplus::InterpolationModeNearestNeighbor);
         m_pGraphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        m_pGraphics->DrawImage(pBmp->GdipBitmap(), Gdiplus::Rect(dst.left, dst.top, dw, dh), src.left, src.top, sw, sh,
-                               Gdiplus::UnitPixel, &attr);
+        m_pGraphics->DrawImage(image, Gdiplus::Rect(to.left, to.top, w, h), x, y, w, h, Gdiplus::UnitPixel, &attr);
         m_pGraphics->SetPixelOffsetMode(Gdiplus::PixelOffsetModeDefault);
+    }
+    // The part visible of a part of an image stretched to dst, as a picture of its own; null when
+    // the part lies outside the image. Wine's GDI+ maps every destination pixel back into the
+    // source in single precision and leaves the pixel empty when its point falls outside the
+    // source part; the first column and row map exactly onto the part's edge, so there rounding
+    // alone decided whether they were drawn: about every other stretch lost its first column or
+    // row, and the 32-bit and the 64-bit build lost different ones. Drawn from a bitmap that starts
+    // at the part into one that starts at the visible part, the first column and row map onto 0
+    // exactly, or lie a whole pixel inside; the picture is then drawn unscaled, which is exact.
+    static std::unique_ptr<Gdiplus::Bitmap> Stretched(SBitmap* pBmp, const RECT& src, const RECT& dst,
+                                                      const RECT& visible)
+    {
+        const RECT img = {0, 0, pBmp->Width(), pBmp->Height()};
+        RECT part;
+        if (!IntersectRect(&part, &src, &img)) return nullptr;
+        Gdiplus::Bitmap from(part.right - part.left, part.bottom - part.top, pBmp->Width() * 4, PixelFormat32bppPARGB,
+                             reinterpret_cast<BYTE*>(pBmp->Bits() + part.top * pBmp->Width() + part.left));
+        std::unique_ptr<Gdiplus::Bitmap> to(
+            new Gdiplus::Bitmap(visible.right - visible.left, visible.bottom - visible.top, PixelFormat32bppPARGB));
+        if (from.GetLastStatus() != Gdiplus::Ok || to->GetLastStatus() != Gdiplus::Ok) return nullptr;
+        Gdiplus::ImageAttributes wrap;
+        wrap.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
+        {
+            Gdiplus::Graphics g(to.get());
+            g.SetCompositingMode(Gdiplus::CompositingModeSourceCopy);
+            g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBilinear);
+            g.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+            g.DrawImage(&from,
+                        Gdiplus::Rect(dst.left - visible.left, dst.top - visible.top, dst.right - dst.left,
+                                      dst.bottom - dst.top),
+                        0, 0, part.right - part.left, part.bottom - part.top, Gdiplus::UnitPixel, &wrap);
+        }
+        return to;
     }
     HRESULT DrawBitmap(const RECT* pRcDest, SBitmap* pBmp, int xSrc, int ySrc, BYTE alpha) override
     {

@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <system_error>
@@ -64,9 +65,62 @@ std::string Hex(UINT32 v)
     return text;
 }
 
-// "" when the two pictures are the same; otherwise what differs: the size, or how many pixels,
-// where, and the first of them.
-std::string Difference(const Pixels& mine, const Pixels& other)
+// The largest difference of one channel between two pixels, in levels.
+int Levels(UINT32 a, UINT32 b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
+// Whether the pixel differs from one of its neighbours: it lies on an edge or in a gradient, not
+// inside an area of one colour.
+bool OnEdge(const Pixels& p, UINT x, UINT y)
+{
+    const UINT32 own = p.argb[static_cast<size_t>(y) * p.width + x];
+    for (UINT ny = y ? y - 1 : y; ny <= y + 1 && ny < p.height; ++ny)
+        for (UINT nx = x ? x - 1 : x; nx <= x + 1 && nx < p.width; ++nx)
+            if (p.argb[static_cast<size_t>(ny) * p.width + nx] != own) return true;
+    return false;
+}
+
+// Where two pictures differ: the pixels that differ, and those let pass.
+struct Differences
+{
+    size_t count = 0, first = 0;
+    UINT left = 0, top = 0, right = 0, bottom = 0;
+    int most = 0;
+
+    void Add(size_t i, UINT width, int levels)
+    {
+        const UINT x = static_cast<UINT>(i % width), y = static_cast<UINT>(i / width);
+        if (count++ == 0)
+        {
+            first = i;
+            left = right = x;
+            top = bottom = y;
+        }
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+        most = std::max(most, levels);
+    }
+    void Describe(std::ostream& out, const Pixels& mine, const Pixels& other) const
+    {
+        out << count << " pixels differ within (" << left << "," << top << ")-(" << right << "," << bottom
+            << "); the first at (" << first % mine.width << "," << first / mine.width << "): " << Hex(mine.argb[first])
+            << " here, " << Hex(other.argb[first]) << " there";
+    }
+};
+
+// What differs between the two pictures: the size, or how many pixels, where, and the first of
+// them ("" when nothing does). A pixel on an edge or in a gradient in both pictures may differ
+// by up to ScreenshotComparison::kAllowedLevels in each channel: the two builds of Wine's GDI+
+// round the weights of what they interpolate apart by a level now and then. Those pixels go to
+// *allowed, described alike.
+std::string Difference(const Pixels& mine, const Pixels& other, std::string* allowed, int* allowedMost)
 {
     std::ostringstream out;
     if (mine.width != other.width || mine.height != other.height)
@@ -74,23 +128,27 @@ std::string Difference(const Pixels& mine, const Pixels& other)
         out << "size " << mine.width << "x" << mine.height << " here, " << other.width << "x" << other.height << " there";
         return out.str();
     }
-    size_t count = 0;
-    UINT left = mine.width, top = mine.height, right = 0, bottom = 0;
-    size_t first = 0;
+    Differences differ, let;
     for (size_t i = 0; i < mine.argb.size(); ++i)
     {
         if (mine.argb[i] == other.argb[i]) continue;
-        if (count++ == 0) first = i;
+        const int levels = Levels(mine.argb[i], other.argb[i]);
         const UINT x = static_cast<UINT>(i % mine.width), y = static_cast<UINT>(i / mine.width);
-        left = std::min(left, x);
-        top = std::min(top, y);
-        right = std::max(right, x + 1);
-        bottom = std::max(bottom, y + 1);
+        if (levels <= ScreenshotComparison::kAllowedLevels && OnEdge(mine, x, y) && OnEdge(other, x, y))
+            let.Add(i, mine.width, levels);
+        else
+            differ.Add(i, mine.width, levels);
     }
-    if (count == 0) return std::string();
-    out << count << " pixels differ within (" << left << "," << top << ")-(" << right << "," << bottom << "); the first at ("
-        << first % mine.width << "," << first / mine.width << "): " << Hex(mine.argb[first]) << " here, "
-        << Hex(other.argb[first]) << " there";
+    if (let.count)
+    {
+        std::ostringstream text;
+        let.Describe(text, mine, other);
+        text << ", by " << let.most << " level" << (let.most == 1 ? "" : "s") << " at the most, on edges or gradients";
+        *allowed = text.str();
+        *allowedMost = let.most;
+    }
+    if (differ.count == 0) return std::string();
+    differ.Describe(out, mine, other);
     return out.str();
 }
 
@@ -187,10 +245,14 @@ ScreenshotComparison::Outcome ScreenshotComparison::Compare(const Build& a, cons
             continue;
         }
         ++outcome.compared;
-        const std::string difference = Difference(pa, pb);
+        std::string allowed;
+        int most = 0;
+        const std::string difference = Difference(pa, pb, &allowed, &most);
         if (!difference.empty())
             outcome.faults.push_back(name + ": " + difference + "; " + a.name + " (here, " + mine.string() + ") against " +
                                      b.name + " (there, " + other.string() + ")");
+        if (!allowed.empty()) outcome.allowed.push_back(name + ": " + allowed);
+        outcome.allowedMost = std::max(outcome.allowedMost, most);
     }
     return outcome;
 }

@@ -6,6 +6,11 @@
 // is left from an earlier build of that architecture (rebuilt since, its tests not run again)
 // and tells nothing of what the build draws now. When one build was linked after the other's
 // tests ran is no matter: each build's pictures answer for its own programs.
+// Pixels are equal, but for one allowance: a pixel on an edge or in a gradient in both pictures
+// (it differs from a neighbour in each) may differ by up to kAllowedLevels in each channel. The
+// 32-bit and the 64-bit Wine are two builds of the same GDI+, and their floating-point sums
+// round an interpolated pixel's weight apart by a level now and then. A wrong colour inside an
+// area, a shifted edge or a missing line differ by more, or where all is of one colour.
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,8 +28,11 @@ public:
     {
         std::vector<std::string> faults; // a picture that differs, cannot be read, or is missing in one build
         std::vector<std::string> stale;  // not compared: older than a program of its own build that draws it
+        std::vector<std::string> allowed; // a picture with pixels let pass by the allowance: where, by how much
+        int allowedMost = 0;              // the largest difference let pass, in levels
         int compared = 0;
     };
+    static const int kAllowedLevels = 2;
 
     // Every PNG in a "screenshots" folder below the build folder's tests, by its path relative to
     // the build folder, written with forward slashes.

@@ -3,7 +3,8 @@
 // test saved in the other build's folder. Run after the tests of both builds; when the other
 // build's tests have saved nothing there, there is nothing to compare and the test is skipped.
 // Pictures older than a program of their own build that draws them (that build rebuilt, its
-// tests not run again) are not compared.
+// tests not run again) are not compared. Pixels on edges and in gradients may differ by a level
+// or two (ScreenshotComparison.h says why); the log names them and the largest difference.
 #include "GdiplusSession.h"
 #include "ScreenshotComparison.h"
 
@@ -46,6 +47,12 @@ TEST(ScreenshotsAcrossBuilds, BothBuildsDrawTheSamePixels)
                         "tests ran); run the tests of both builds again:"
                      << stale;
     printf("Compared %d screenshots of both builds\n", outcome.compared);
+    if (!outcome.allowed.empty())
+    {
+        printf("Let pass, pixels on edges or gradients that differ by %d level%s at the most (the allowance is %d):\n",
+               outcome.allowedMost, outcome.allowedMost == 1 ? "" : "s", ScreenshotComparison::kAllowedLevels);
+        for (const std::string& line : outcome.allowed) printf("  %s\n", line.c_str());
+    }
     if (!stale.empty()) printf("Not compared, older than a program of their own build that draws them:%s\n", stale.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include "HidRecvThread.h"
 
 #include <atomic>
+#include <cstring>
 #include <future>
 #include <thread>
 
@@ -193,40 +194,83 @@ TEST_F(DeviceManagerTest, ASenderKeepsTheObjectThroughADisconnection)
     EXPECT_TRUE(watch.expired()); // gone once the sender let go
 }
 
-// A driver that never ends a cancelled write: the endpoint takes no report and the cancel goes
-// unheeded. The abandoned write leaves the device unwritable, so the link goes down with the usual
-// notification, and the next connection opens the device anew.
-TEST_F(DeviceManagerTest, AnAbandonedWriteTakesTheLinkDown)
+// A write to a stalled endpoint times out and is cancelled. A driver that honours the cancel
+// leaves the device writable: the link stays up and the next exchange goes through. One that never
+// ends the cancelled write leaves it unwritable: the write is abandoned, the link goes down with
+// the usual notification, and the next connection opens the device anew. The abandoned write of
+// an object that a reconnection replaced meanwhile leaves the new link alone.
+TEST_F(DeviceManagerTest, OnlyAnAbandonedWriteTakesTheLinkDown)
 {
-    m_sim.AddAnswer({}, SimBytes({0xA5, 0x09, 0, 0, 2, 0, 0, 0x50, 0xFF}));
-    m_sim.SetStalled(true);
-    auto protocol = Connect();
-    ASSERT_TRUE(protocol);
-    m_sim.IgnoreCancels(true);
-    m_listener.Clear();
-    BYTE reply[64];
-    // The first request fills the endpoint's buffer and goes unanswered; the second one's write
-    // waits, is cancelled, and is abandoned. (The receive loop's read is abandoned as well as the
-    // link goes down: this driver ignores every cancel.)
-    ExpectReturnsWithin(60000, "two requests to a stalled endpoint", [&] {
-        EXPECT_FALSE(m_manager->SendAndReceive(kRequest, reply));
-        EXPECT_FALSE(m_manager->SendAndReceive(kRequest, reply));
-    });
-    EXPECT_EQ(1u, m_log.Count("A cancelled write has not ended after 5000 ms: abandoned"));
-    EXPECT_EQ("D", m_listener.Events());
-    EXPECT_FALSE(m_manager->IsDeviceConnected());
-    EXPECT_EQ(nullptr, m_manager->GetProtocol());
-    EXPECT_FALSE(protocol->m_bConnected);
-    EXPECT_FALSE(protocol->IsRecvRunning());
-    protocol.reset();
+    const SimData answer = SimBytes({0xA5, 0x09, 0, 0, 2, 0, 0, 0x50, 0xFF});
+    m_sim.AddAnswer({}, answer);
+    struct Case
+    {
+        const char* name;
+        bool ignoreCancels;
+        bool reconnect; // to another device while the write waits for its cancel
+        size_t abandoned;
+        const char* events;
+        bool linkKept;       // the object that sent is still the connected one
+        bool connectedAfter; // to that object, or to the other device
+    };
+    const Case cases[] = {
+        {"cancel honoured", false, false, 0, "", true, true},
+        {"cancel ignored", true, false, 1, "D", false, false},
+        {"replaced meanwhile", true, true, 1, "DC", false, true},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<CSimDevice> other;
+        if (c.reconnect) {
+            other = std::make_unique<CSimDevice>();
+            other->AddAnswer({}, answer);
+        }
+        m_sim.SetStalled(true);
+        auto protocol = Connect();
+        ASSERT_TRUE(protocol) << c.name;
+        m_sim.IgnoreCancels(c.ignoreCancels);
+        m_listener.Clear();
+        m_log.Clear();
+        // The first report fills the endpoint's buffer; the second one's write waits and is
+        // cancelled. (Where the driver ignores every cancel, the receive loop's read is abandoned
+        // too as the link goes down.)
+        BYTE fill[64];
+        memcpy(fill, kRequest, sizeof(fill));
+        ASSERT_TRUE(protocol->SendNotReceive(fill)) << c.name;
+        const size_t ignoredBefore = m_sim.IgnoredCancels();
+        ExpectReturnsWithin(60000, c.name, [&] {
+            auto send = std::async(std::launch::async, [&] {
+                BYTE reply[64];
+                return protocol->SendAndReceive(kRequest, reply, 1, CDeviceManager::kReplyTimeoutMs);
+            });
+            if (c.reconnect) {
+                // The cancel went unheeded: the write is waiting out its bound.
+                ASSERT_TRUE(WaitUntil([&] { return m_sim.IgnoredCancels() > ignoredBefore; })) << c.name;
+                EXPECT_TRUE(m_manager->ConnectDevice(other->Path().c_str())) << c.name;
+            }
+            EXPECT_FALSE(send.get()) << c.name;
+        });
+        EXPECT_EQ(c.abandoned, m_log.Count("A cancelled write has not ended after 5000 ms: abandoned")) << c.name;
+        EXPECT_EQ(c.events, m_listener.Events()) << c.name;
+        EXPECT_EQ(c.linkKept, m_manager->GetProtocol() == protocol) << c.name;
+        EXPECT_EQ(c.linkKept, protocol->m_bConnected != FALSE) << c.name;
+        EXPECT_EQ(c.linkKept, protocol->IsRecvRunning() != FALSE) << c.name;
+        EXPECT_EQ(c.connectedAfter, m_manager->IsDeviceConnected() != FALSE) << c.name;
+        if (other) EXPECT_EQ(other->Path(), m_manager->GetConnectedDevicePath()) << c.name;
+        protocol.reset();
 
-    m_sim.IgnoreCancels(false);
-    m_sim.SetStalled(false);
-    m_listener.Clear();
-    EXPECT_EQ(EConnectFirstResult::Connected, m_manager->ConnectFirstIfNone());
-    EXPECT_EQ("C", m_listener.Events());
-    EXPECT_TRUE(m_manager->GetProtocol()->SendAndReceive(kRequest, reply, 1, 30000));
-    EXPECT_EQ(0xA5, reply[0]);
+        m_sim.IgnoreCancels(false);
+        m_sim.SetStalled(false);
+        m_listener.Clear();
+        if (!c.connectedAfter) {
+            EXPECT_EQ(EConnectFirstResult::Connected, m_manager->ConnectFirstIfNone()) << c.name;
+            EXPECT_EQ("C", m_listener.Events()) << c.name;
+        }
+        BYTE reply[64];
+        ASSERT_TRUE(m_manager->GetProtocol()) << c.name;
+        EXPECT_TRUE(m_manager->GetProtocol()->SendAndReceive(kRequest, reply, 1, 30000)) << c.name;
+        EXPECT_EQ(0xA5, reply[0]) << c.name;
+        m_manager->DisconnectDevice();
+    }
 }
 
 TEST_F(DeviceManagerTest, ShutdownWhileConnectedStopsTheThreadAndCallsNothing)

@@ -177,8 +177,11 @@ TEST(ThreadObject, ReceiveThreadStartStop)
 TEST_F(ThreadTest, ConsecutiveAttachesDoNotWait)
 {
     // The previous loop had ended each time: the thread was idle, so each attach found it so at
-    // once instead of waiting out its idle wait and starting a new thread.
+    // once instead of waiting out its idle wait and starting a new thread. A restart ends the old
+    // thread before it starts the new one, which may then get the old one's id: the first thread
+    // is held open, and must still run at the end.
     std::vector<DWORD> threads;
+    std::unique_ptr<void, decltype(&CloseHandle)> first(nullptr, &CloseHandle);
     for (int i = 0; i < 3; ++i) {
         auto protocol = std::make_shared<CThreadNotingProtocol>();
         protocol->m_pOwner = m_manager.get();
@@ -187,9 +190,15 @@ TEST_F(ThreadTest, ConsecutiveAttachesDoNotWait)
         m_sim.SendReport(SimBytes({0x42}));
         ASSERT_TRUE(WaitUntil([&] { return protocol->thread != 0; })) << i;
         threads.push_back(protocol->thread);
+        if (i == 0) { // the loop still runs on it: the id is that thread's
+            first.reset(OpenThread(SYNCHRONIZE, FALSE, threads[0]));
+            ASSERT_NE(nullptr, first.get());
+        }
         protocol->OnDisconnectDevice();
     }
     EXPECT_EQ(std::vector<DWORD>(3, threads[0]), threads) << "a receive thread was started anew";
+    EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(first.get(), 0))
+        << "the first attach's receive thread has ended";
 }
 
 TEST_F(ThreadTest, AnAttachWhileALoopRunsRestartsTheThread)

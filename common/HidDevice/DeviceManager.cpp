@@ -104,7 +104,9 @@ BOOL CDeviceManager::ConnectDevice(const wchar_t* path)
             m_szConnectedPath[CHidBase::kPathChars - 1] = 0;
         }
         NotifyConnect();
-        return TRUE;
+        // A send of the listener's whose write the driver abandoned has taken the new link down
+        // inside the call (DropConnection, its OnDisconnectDevice included): report that.
+        return GetProtocol() == protocol;
     }
     TearDownLocked();
     return FALSE;

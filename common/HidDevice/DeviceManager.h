@@ -52,8 +52,10 @@ public:
     int GetDeviceCount() const;
     std::wstring GetDevicePath(int index) const; // empty outside 0..count-1
     // Takes any connection down, then connects the device at the path. TRUE when it is open,
-    // attached and m_bConnected set. A receive thread that can serve no more (an earlier loop did
-    // not end when the attach restarted it) is let go and a new one started for the next attach.
+    // attached and m_bConnected set, and still the connected one once the listener's
+    // OnConnectDevice has returned (a send from there can take it down). A receive thread that
+    // can serve no more (an earlier loop did not end when the attach restarted it) is let go and
+    // a new one started for the next attach.
     BOOL ConnectDevice(const wchar_t* path);
     // Connects the path at that position of the last enumeration; FALSE for a position outside it.
     BOOL ConnectDevice(int nIndex);

@@ -4,11 +4,14 @@
 // dropped connection, the thread whose send found the device unwritable), while the manager holds
 // its connection lock: a listener may read the manager (GetProtocol,
 // IsDeviceConnected, SetConnected) and send, but must not connect, disconnect or enumerate from
-// inside a call, nor wait for a thread that does.
+// inside a call, nor wait for a thread that does. A send whose write the driver abandons takes the
+// link down all the same (DropConnection): OnDisconnectDevice then runs nested in the call that sent.
 //
 // Call points, in CDeviceManager:
-//   OnConnectDevice     once for each successful ConnectDevice, after the new protocol object has
-//                       opened its device, attached to the receive thread and the path was stored.
+//   OnConnectDevice     once for each ConnectDevice whose new protocol object has opened its
+//                       device and attached to the receive thread, after the path was stored.
+//                       ConnectDevice returns TRUE when the link is still up after the call, FALSE
+//                       when a send from the call took it down.
 //   OnDisconnectDevice  after every teardown, once the protocol object has been disconnected and the
 //                       manager's pointer cleared:
 //                       - DisconnectDevice while a device is connected (none: no call);

@@ -273,6 +273,43 @@ TEST_F(DeviceManagerTest, OnlyAnAbandonedWriteTakesTheLinkDown)
     }
 }
 
+// A listener may send from OnConnectDevice. A send whose write the driver abandons takes the new
+// link down inside that call, and ConnectDevice reports the failure instead of a link it no
+// longer has.
+TEST_F(DeviceManagerTest, ALinkTakenDownByTheListenersSendIsNoConnection)
+{
+    struct CSendingListener : CRecordingConnectionListener
+    {
+        CDeviceManager* manager = nullptr;
+        void OnConnectDevice() override
+        {
+            CRecordingConnectionListener::OnConnectDevice();
+            // The first report fills the stalled endpoint's buffer; the second one's write is
+            // abandoned.
+            for (int i = 0; i < 2; ++i) {
+                BYTE frame[64];
+                memcpy(frame, kRequest, sizeof(frame));
+                manager->SendNotReceive(frame);
+            }
+        }
+    } listener;
+    listener.manager = m_manager.get();
+    m_manager->SetConnectionListener(&listener);
+    m_sim.SetStalled(true);
+    m_sim.IgnoreCancels(true);
+    BOOL connected = TRUE;
+    ExpectReturnsWithin(60000, "a connection whose listener's send is abandoned",
+                        [&] { connected = m_manager->ConnectDevice(m_sim.Path().c_str()); });
+    EXPECT_EQ(1u, m_log.Count("A cancelled write has not ended after 5000 ms: abandoned"));
+    EXPECT_EQ("CD", listener.Events());
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(m_manager->IsDeviceConnected());
+    EXPECT_EQ(L"", m_manager->GetConnectedDevicePath());
+    m_sim.IgnoreCancels(false);
+    m_sim.SetStalled(false);
+    m_manager->SetConnectionListener(&m_listener);
+}
+
 TEST_F(DeviceManagerTest, ShutdownWhileConnectedStopsTheThreadAndCallsNothing)
 {
     Connect();

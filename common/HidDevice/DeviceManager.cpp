@@ -16,7 +16,7 @@ CDeviceManager::CDeviceManager()
     , m_wPid(kProductId)
     , m_nDeviceCount(0)
     , m_pListener(nullptr)
-    , m_dwReplyTimeoutMs(kReplyTimeoutMs)
+    , m_dwReplyWaitMs(0)
 {
     memset(m_szDevicePaths, 0, sizeof(m_szDevicePaths));
     memset(m_szConnectedPath, 0, sizeof(m_szConnectedPath));
@@ -201,16 +201,24 @@ BOOL CDeviceManager::RegisterDeviceNotify(HWND hWnd)
     return RegisterHidNotification(hWnd);
 }
 
+DWORD CDeviceManager::ReplyWait(DWORD ownWaitMs) const
+{
+    const DWORD lengthened = m_dwReplyWaitMs;
+    return lengthened ? lengthened : ownWaitMs;
+}
+
 BOOL CDeviceManager::SendAndReceive(const BYTE* request, BYTE* reply)
 {
     std::shared_ptr<CProtocol> protocol = GetProtocol();
-    return protocol ? protocol->SendAndReceive(request, reply, 1, m_dwReplyTimeoutMs) : 0;
+    return protocol ? protocol->SendAndReceive(request, reply, 1, ReplyWait(kReplyTimeoutMs)) : 0;
 }
 
 BOOL CDeviceManager::SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback)
 {
     std::shared_ptr<CProtocol> protocol = GetProtocol();
-    return protocol ? protocol->SendAndReceive(frame, frameLength, reply, std::move(callback), m_dwReplyTimeoutMs) : 0;
+    if (!protocol) return 0;
+    return protocol->SendAndReceive(frame, frameLength, reply, std::move(callback),
+                                    ReplyWait(CProtocol::kChunkReplyWaitMs));
 }
 
 BOOL CDeviceManager::SendNotReceive(BYTE* frame)
@@ -293,7 +301,7 @@ BOOL CDeviceManager::SendParameterFrame(BYTE* frame, BYTE* reply, ESend kind)
     if (!protocol) return FALSE;
     if (kind == ESend::Unacknowledged) return protocol->SendNotReceive(frame);
     CProtocol::SetCRCPackData(frame);
-    return protocol->SendAndReceive(frame, reply, 1, m_dwReplyTimeoutMs);
+    return protocol->SendAndReceive(frame, reply, 1, ReplyWait(kReplyTimeoutMs));
 }
 
 int CDeviceManager::WriteArrayFrames(WORD startId, const std::vector<WORD>& values, ESend kind,

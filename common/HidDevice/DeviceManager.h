@@ -81,12 +81,14 @@ public:
     CHidRecvThread* GetRecvThread() const; // for the protocol object's attach
     BOOL RegisterDeviceNotify(HWND hWnd);
 
-    // The longest wait for the answer to a request of the forwarders and the parameter transfers:
-    // kReplyTimeoutMs, unless a test whose device always answers lengthens it.
-    void SetReplyTimeout(DWORD timeoutMs) { m_dwReplyTimeoutMs = timeoutMs; }
+    // Lengthens every wait for the answer to a request of the forwarders and the parameter
+    // transfers, for a test whose device always answers; 0 gives each its own wait again
+    // (kReplyTimeoutMs, CProtocol::kChunkReplyWaitMs for a frame cut into reports).
+    void SetReplyTimeout(DWORD timeoutMs) { m_dwReplyWaitMs = timeoutMs; }
 
     // Forwarders; 0 when no device is connected.
     BOOL SendAndReceive(const BYTE* request, BYTE* reply); // one try, kReplyTimeoutMs
+    // waits CProtocol::kChunkReplyWaitMs for the reply
     BOOL SendAndReceive(const BYTE* frame, int frameLength, BYTE* reply, std::function<void()> callback);
     BOOL SendNotReceive(BYTE* frame);
     int DoCommand(int arg1, int arg2, int arg3);
@@ -116,6 +118,7 @@ public:
 private:
     enum class ESend { Acknowledged, Unacknowledged };
     void TearDownLocked();
+    DWORD ReplyWait(DWORD ownWaitMs) const; // ownWaitMs, unless a test lengthened the waits
     BOOL SendParameterFrame(BYTE* frame, BYTE* reply, ESend kind);
     int WriteArrayFrames(WORD startId, const std::vector<WORD>& values, ESend kind, std::vector<WORD>* readBack);
     int WritePairFrames(const std::map<WORD, WORD>& pairs, ESend kind, std::map<WORD, WORD>* readBack);
@@ -130,5 +133,5 @@ private:
     std::shared_ptr<CProtocol> m_pProtocol;
     std::shared_ptr<CHidRecvThread> m_pRecvThread;
     IDeviceConnectionListener* m_pListener;
-    std::atomic<DWORD> m_dwReplyTimeoutMs;
+    std::atomic<DWORD> m_dwReplyWaitMs; // 0: each exchange's own wait
 };

@@ -119,6 +119,7 @@ BOOL CProtocol::OnConnectDevice()
             DIAG_LOGA(LOG_LEVEL_ERROR, " CProtocolDev::OnConnectDevice the receive thread could not take the device");
             m_bRecvRunning = FALSE;
             m_hidDevice.CloseDevice();
+            SetEvent(m_hRecvEndEvent); // no loop will run for the object: its disconnection waits for none
             return FALSE;
         }
         m_bConnected = TRUE;

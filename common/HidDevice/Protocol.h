@@ -42,6 +42,8 @@ public:
     // the receive thread cannot take it. The object must be held by a std::shared_ptr.
     virtual BOOL OnConnectDevice();
     // Ends the receive loop (waiting up to kRecvEndWaitMs), clears the flags, closes the device.
+    // After an attach the receive thread refused it waits for no loop; after a failed open it
+    // waits the whole kRecvEndWaitMs.
     virtual void OnDisconnectDevice();
     // Prepares a connection: ids, report sizes, path. FALSE for a missing path or one that does not
     // fit 259 characters, and for a device at the path that carries other ids than vid and pid.

@@ -222,16 +222,42 @@ TEST_F(ThreadTest, AnAttachWhileALoopRunsRestartsTheThread)
     next->OnDisconnectDevice();
 }
 
+// The disconnection of an object whose receive loop never started. After a failed open it waits
+// its bound for the loop, and no longer. After an attach the receive thread refused (an earlier
+// loop that does not end), no loop will ever run for the object: it waits for none.
 TEST_F(ThreadTest, DisconnectOfANeverStartedLoopWaitsItsBoundOnly)
 {
-    auto protocol = std::make_shared<CProtocolDev>();
-    protocol->m_pOwner = m_manager.get();
-    ASSERT_TRUE(protocol->Init(0x1397, 0x1220, L"\\\\.\\pipe\\hid#vid_1397&pid_1220#absent"));
-    EXPECT_FALSE(protocol->OnConnectDevice());
-    EXPECT_TRUE(m_log.Contains(" CProtocolDev::OnConnectDevice OpenDevice failed"));
-    long long took = ElapsedMs([&] { protocol->OnDisconnectDevice(); });
-    EXPECT_GE(took, 2900);
-    EXPECT_LT(took, 6000);
+    CSimDevice second;
+    struct Case
+    {
+        const char* name;
+        bool loopHeld; // an earlier loop holds the receive thread
+        std::wstring path;
+        const char* line;
+        bool waitsBound;
+    };
+    const Case cases[] = {
+        {"open fails", false, L"\\\\.\\pipe\\hid#vid_1397&pid_1220#absent",
+         " CProtocolDev::OnConnectDevice OpenDevice failed", true},
+        {"attach refused", true, second.Path(),
+         " CProtocolDev::OnConnectDevice the receive thread could not take the device", false},
+    };
+    for (const Case& c : cases) {
+        if (c.loopHeld) ASSERT_NO_FATAL_FAILURE(HoldALoop()) << c.name;
+        m_log.Clear();
+        auto protocol = std::make_shared<CProtocolDev>();
+        protocol->m_pOwner = m_manager.get();
+        ASSERT_TRUE(protocol->Init(0x1397, 0x1220, c.path.c_str())) << c.name;
+        ExpectReturnsWithin(60000, c.name, [&] { EXPECT_FALSE(protocol->OnConnectDevice()) << c.name; });
+        EXPECT_TRUE(m_log.Contains(c.line)) << c.name;
+        long long took = ElapsedMs([&] { protocol->OnDisconnectDevice(); });
+        if (c.waitsBound) {
+            EXPECT_GE(took, 2900) << c.name;
+            EXPECT_LT(took, 6000) << c.name;
+        } else {
+            EXPECT_LT(took, CProtocol::kRecvEndWaitMs) << c.name;
+        }
+    }
 }
 
 // Letting a thread object go while its thread does not end: nothing waits, and the object, with

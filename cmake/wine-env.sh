@@ -515,13 +515,13 @@ varnhold_restore_prefix_state() {
 
 # The checkout's prefix from before prefixes lived in the checkout (under the cache folder) is
 # removed, once nothing runs on it; prefixes of other checkouts there are left to their own runs.
+# That prefix was named, and its marker written, after the checkout's path as the scripts were
+# reached (symlinks not resolved).
 varnhold_remove_cached_prefix() {
   local logical prefix
-  logical=$(cd "$varnhold_root" && pwd)
+  logical=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
   prefix=${XDG_CACHE_HOME:-$HOME/.cache}/varnhold/wine64-$(printf %s "$logical" | md5sum | cut -c1-10)
-  [ -d "$prefix" ] || return 0
-  [ "$(cat "$prefix/$varnhold_marker" 2>/dev/null)" = "$logical" ] || [ "$(cat "$prefix/$varnhold_marker" 2>/dev/null)" = "$varnhold_root" ] \
-    || return 0
+  [ -d "$prefix" ] && [ "$(cat "$prefix/$varnhold_marker" 2>/dev/null)" = "$logical" ] || return 0
   (
     exec 7>>"$prefix.lock"
     flock -n 7 || exit 0

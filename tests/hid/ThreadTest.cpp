@@ -255,7 +255,7 @@ TEST_F(ThreadTest, DisconnectOfANeverStartedLoopWaitsItsBoundOnly)
             EXPECT_GE(took, 2900) << c.name;
             EXPECT_LT(took, 6000) << c.name;
         } else {
-            EXPECT_LT(took, CProtocol::kRecvEndWaitMs) << c.name;
+            EXPECT_LT(took, CProtocol::kRecvEndWaitMs / 2) << c.name; // far from the whole wait
         }
     }
 }

@@ -12,8 +12,8 @@
 #   --sample-every N           cycles between samples (50)
 #   --upgrade-sample-every N   upgrades between samples (10)
 #   --check                    exit 1 when a count grows after the warm-up
-# The program's settings file in the Wine prefix is set to English for the run and removed after
-# (in a prefix the harness did not make, the run's end puts back what it held before).
+# The program's settings file in the run's Wine prefix is set to English for the run and removed
+# after.
 set -euo pipefail
 source "$(dirname "$0")/bench-env.sh"
 config=

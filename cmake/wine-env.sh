@@ -1,24 +1,28 @@
 # Sourced by run.sh, test.sh and the benchmark scripts: a run owns its Wine prefix, its Wine
 # server and its virtual display, and gives each back at its end.
 #
-#   varnhold_run_begin        lock the checkout against a second run (waits, with a message) and
-#                             end what an earlier run of the checkout that was killed left running
+#   varnhold_run_begin        lock the checkout against a second run (waits, with a message), end
+#                             what an earlier run of the checkout that was killed left running, and
+#                             claim the prefix: lock it, or stop at once where it is not the run's
 #   varnhold_start_display    an Xvfb of the run's own, on a number it chooses itself
-#   varnhold_wine_setup       lock the prefix, make it whole, start the run's persistent server
+#   varnhold_wine_setup       make the prefix whole, start the run's persistent server
 #   varnhold_keep_desktop     hold Wine's desktop for the run (a test build's keeper program)
 #   varnhold_start_group      start a command in a process group of its own (ended at exit)
 #   varnhold_wait_group       wait for such a group's command (the group is then no longer the run's)
 #   varnhold_check_server     fail unless the server is still the one the run started
-#   varnhold_run_end          end the groups, put back what the run changed in a prefix it did not
-#                             make, stop the server, every process of the prefix and the display
-#                             (at exit)
+#   varnhold_run_end          end the groups, stop the server, every process of the prefix and the
+#                             display (at exit)
 #
 # The prefix is the checkout's own (build/wineprefix: it goes with the checkout) unless
 # VARNHOLD_WINEPREFIX names one on purpose; an inherited WINEPREFIX is ignored, so two checkouts
 # never share a server by accident. A prefix the harness made carries a marker file naming its
-# checkout and its path: only a prefix whose marker names this checkout and its own path is ever
-# made anew or removed. Any other prefix gets only the crash settings, for the run's duration.
+# checkout and its path. The run uses only a prefix that is its own: the checkout's, or a named one
+# that is new, empty or marked for this checkout and this path. Any other is refused before
+# anything is written to it or ended on it.
 varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
+# Wine puts its server's folder in the temporary folder, or, where TMPDIR is set but empty, in the
+# prefix; the run looks for it in one place, so an empty TMPDIR is no TMPDIR for the whole run.
+[ -n "${TMPDIR:-}" ] || unset TMPDIR
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
 varnhold_marker=.varnhold-prefix
@@ -41,7 +45,9 @@ varnhold_canonical_prefix() { # path
   fi
   printf '%s\n' "$p"
 }
-VARNHOLD_WINEPREFIX=$(varnhold_canonical_prefix "${VARNHOLD_WINEPREFIX:-$varnhold_root/build/wineprefix}") || exit 1
+# The checkout's own prefix: the build folder is the checkout's, and so is everything in it.
+varnhold_own_prefix=$varnhold_root/build/wineprefix
+VARNHOLD_WINEPREFIX=$(varnhold_canonical_prefix "${VARNHOLD_WINEPREFIX:-$varnhold_own_prefix}") || exit 1
 export VARNHOLD_WINEPREFIX
 export WINEPREFIX=$VARNHOLD_WINEPREFIX
 
@@ -70,7 +76,9 @@ varnhold_xvfb_start=
 varnhold_server_started=
 varnhold_server_pid=
 varnhold_server_start=
-varnhold_prefix_held=
+# Set once the run holds the prefix's lock and has found the prefix to be its own: only then does
+# it start a server there or end processes on it.
+varnhold_prefix_own=
 varnhold_groups=()
 varnhold_group_starts=()
 # Set when 32-bit programs were to run but 32-bit Wine does not start: why.
@@ -133,6 +141,8 @@ varnhold_run_begin() {
   trap 'varnhold_run_end 143; exit 143' TERM
   trap 'varnhold_run_end' EXIT
   varnhold_end_leftovers
+  varnhold_tell_kept_copies
+  varnhold_claim_prefix
 }
 
 # Ends a process group while its leader is still the process that started it; true when it did.
@@ -171,7 +181,7 @@ varnhold_end_leftovers() {
       server) varnhold_end_process "$pid" "$start" INT ;;
       *) varnhold_end_process "$pid" "$start" ;;
     esac && echo "== ended the $kind ($pid) that an earlier run of this checkout left running"
-  done < <(grep '^group ' "$varnhold_ledger"; grep -v '^group ' "$varnhold_ledger")
+  done < <(awk '$1 == "group"' "$varnhold_ledger"; awk '$1 != "group"' "$varnhold_ledger")
   rm -f "$varnhold_ledger"
 }
 
@@ -246,13 +256,22 @@ varnhold_stop_display() {
 # registry). Wine keeps the name of the server's parent folder (in the temporary folder) in the
 # prefix.
 varnhold_server_pid_now() {
-  local tmpname lock dev ino
+  local tmpname
   tmpname=$(cat "$WINEPREFIX/wineserver" 2>/dev/null) || return 0
-  lock="${TMPDIR:-/tmp}/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")/lock"
-  read -r dev ino < <(stat -c '%d %i' "$lock" 2>/dev/null) || return 0
-  # /proc/locks names the file as major:minor:inode, the device numbers in hex.
-  awk -v id="$(printf '%02x:%02x:%s' $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$ino")" \
-    '$2 == "POSIX" && $6 == id { print $5; exit }' /proc/locks
+  varnhold_lock_holder "${TMPDIR:-/tmp}/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")/lock"
+}
+
+# The process that holds a POSIX lock on the file, if any. /proc/locks names a locked file by its
+# inode and a device that need not be the one stat reports (on btrfs it is the file system's, not
+# the subvolume's), so the inode picks the holders to look at, and the holder is the one that has
+# this very file open.
+varnhold_lock_holder() { # file
+  local id pid
+  id=$(stat -L -c %d:%i "$1" 2>/dev/null) || return 0
+  for pid in $(awk -v ino="${id#*:}" '$2 == "POSIX" { n = split($6, f, ":"); if (f[n] == ino) print $5 }' /proc/locks); do
+    stat -L -c %d:%i "/proc/$pid/fd/"* 2>/dev/null | grep -qxF "$id" && { echo "$pid"; return 0; }
+  done
+  return 0
 }
 
 # Wine's processes (programs and servers) that run on the prefix: Wine hands the prefix down to
@@ -400,8 +419,7 @@ varnhold_prefix_ours() { # prefix
   [ -f "$1/$varnhold_marker" ] && [ "$(cat "$1/$varnhold_marker" 2>/dev/null)" = "$(varnhold_marker_text "$1")" ]
 }
 
-# The prefix of the checkout, or one named on purpose that the harness made for this checkout (or
-# that is empty or not there yet, so that the harness makes it), is made whole, anew if need be.
+# The run's prefix (see varnhold_claim_prefix) is made whole, anew if need be.
 varnhold_setup_own_prefix() {
   varnhold_clear_prefix
   local attempt booted=0 lacks
@@ -429,35 +447,60 @@ varnhold_setup_own_prefix() {
   varnhold_die "the Wine prefix $WINEPREFIX is still not whole after setting it up anew"
 }
 
-# A prefix that the harness did not make for this checkout: it gets the crash settings for the
-# run's duration and nothing else. When it is not whole the run stops and leaves it as it is.
-varnhold_setup_other_prefix() {
-  local keep="it was not made by this checkout's runs, so it is left as it is (leave VARNHOLD_WINEPREFIX unset, or name an empty or new folder, to have the run make one)"
-  [ "$WINEPREFIX" != "$varnhold_root/build/wineprefix" ] \
-    || keep="its marker ($varnhold_marker) does not name this checkout, so it is left as it is (remove it to have the run make it anew)"
-  [ -f "$WINEPREFIX/system.reg" ] || varnhold_die "$WINEPREFIX is not empty but holds no Wine prefix (no system.reg); $keep"
-  timeout 30 "$varnhold_wineserver" -w >/dev/null 2>&1 \
-    || varnhold_die "a Wine server that this run did not start runs on $WINEPREFIX; end it (wineserver -k) and run again; $keep"
-  echo "== using the Wine prefix $WINEPREFIX (not made by this checkout's runs: it gets only the crash settings, until the run ends)"
-  varnhold_start_server
-  varnhold_keep_prefix_state || varnhold_die "what the run changes in $WINEPREFIX could not be kept aside; $keep"
-  varnhold_crash_settings || varnhold_die "the Wine prefix $WINEPREFIX is not usable: the crash settings could not be written; $keep"
-  local lacks
-  lacks=$(varnhold_prefix_whole) || varnhold_die "the Wine prefix $WINEPREFIX is not whole: $lacks; $keep"
-  varnhold_wine32_failure=$(varnhold_wine32_starts) || true
+# Why the prefix is not the run's; nothing when it is. The checkout's own prefix always is: the
+# build folder is the checkout's. One named on purpose is the run's when it is new or empty (the
+# run makes it) or when its marker names this checkout and this path; anything else may hold
+# someone's settings and programs, or be another checkout's or a copy of one.
+varnhold_prefix_refusal() {
+  [ "$WINEPREFIX" != "$varnhold_own_prefix" ] && [ -e "$WINEPREFIX" ] && ! varnhold_prefix_ours "$WINEPREFIX" || return 0
+  local entries checkout place
+  if [ ! -d "$WINEPREFIX" ]; then
+    echo "it is not a folder"
+  elif ! entries=$(ls -A -- "$WINEPREFIX" 2>/dev/null); then
+    echo "what it holds cannot be read"
+  elif [ -z "$entries" ]; then
+    return 0
+  elif [ -f "$WINEPREFIX/$varnhold_marker" ]; then
+    checkout=$(sed -n 1p "$WINEPREFIX/$varnhold_marker" 2>/dev/null)
+    place=$(sed -n 2p "$WINEPREFIX/$varnhold_marker" 2>/dev/null)
+    echo "its marker ($varnhold_marker) names the checkout ${checkout:-(none)} and the place ${place:-(none)}, not this checkout and this place (another checkout's prefix, or a copy of one)"
+  else
+    echo "it holds files and no marker of a prefix the runs made ($varnhold_marker): someone's own Wine prefix, or a folder of other files"
+  fi
 }
 
-# What the run changes in a prefix it did not make: the crash settings (each a key, its value and
-# the registry's view) and this program's folder (its settings file, which the end-to-end tests and
-# the soak write). They are kept in the checkout, put back at the run's end, and put back first by
-# the next run on the prefix where a run was killed outright before its end.
-varnhold_kept_keys=('HKCU\Software\Wine\WineDbg' "$varnhold_aedebug" "$varnhold_aedebug")
-varnhold_kept_values=(ShowCrashDialog Debugger Debugger)
-varnhold_kept_views=(/reg:64 /reg:64 /reg:32)
-varnhold_keep=
+# The lock of a prefix lies outside it, in the machine's lock folder, named after the prefix's one
+# spelling: a refused run writes nothing in or beside someone's prefix.
+varnhold_prefix_lock_file() {
+  local dir=/run/lock
+  [ -d "$dir" ] && [ -w "$dir" ] || dir=/tmp
+  printf '%s/varnhold-prefix-%s.lock\n' "$dir" "$(printf %s "$WINEPREFIX" | md5sum | cut -c1-16)"
+}
 
-# A Unix path as Wine's programs name it.
-varnhold_windows_path() { printf 'Z:%s\n' "${1//\//\\}"; }
+# Locks the prefix for the rest of the run and judges it; a prefix that is not the run's stops the
+# run at once, before anything is written to it, any server is started on it or any process on it
+# is ended. A prefix that plainly is not the run's is refused without waiting; one that may be is
+# judged again once the lock is the run's (another run may have been making it meanwhile).
+varnhold_claim_prefix() {
+  local why was
+  why=$(varnhold_prefix_refusal)
+  [ -z "$why" ] || varnhold_refuse_prefix "$why"
+  varnhold_lock 9 "$(varnhold_prefix_lock_file)" "the Wine prefix $WINEPREFIX"
+  why=$(varnhold_prefix_refusal)
+  [ -z "$why" ] || varnhold_refuse_prefix "$why"
+  # The checkout's own prefix whose marker names another place or none: moved or copied with its
+  # checkout, or made by a Wine program started by hand on it. It is this checkout's now.
+  if [ -d "$WINEPREFIX" ] && [ -n "$(ls -A -- "$WINEPREFIX")" ] && ! varnhold_prefix_ours "$WINEPREFIX"; then
+    was=$(paste -s -d ' ' 2>/dev/null <"$WINEPREFIX/$varnhold_marker") && was="a marker naming $was" || was="no marker"
+    echo "== marking $WINEPREFIX as this checkout's prefix: it lies in the checkout's build folder (it had $was)"
+    varnhold_marker_text "$WINEPREFIX" >"$WINEPREFIX/$varnhold_marker" || varnhold_die "the marker of $WINEPREFIX could not be written"
+  fi
+  varnhold_prefix_own=1
+}
+
+varnhold_refuse_prefix() { # why
+  varnhold_die "the Wine prefix $WINEPREFIX is not this run's: $1. The run leaves it as it is and ends nothing on it. Leave VARNHOLD_WINEPREFIX unset to use this checkout's own prefix ($varnhold_own_prefix), or set it to a new or empty folder."
+}
 
 # The Unix path of the program's own folder in the prefix (%LOCALAPPDATA%\Varnhold).
 varnhold_program_folder() {
@@ -467,50 +510,22 @@ varnhold_program_folder() {
   realpath -m -- "$folder"
 }
 
-varnhold_keep_prefix_state() {
-  varnhold_keep=$varnhold_root/build/.prefix-keep/$(printf %s "$WINEPREFIX" | md5sum | cut -c1-16)
-  if [ -f "$varnhold_keep/kept" ]; then
-    echo "== putting back what an earlier run, killed before its end, changed in $WINEPREFIX"
-    varnhold_restore_prefix_state || return 1
-  fi
-  rm -rf "$varnhold_keep"
-  mkdir -p "$varnhold_keep" || return 1
-  local i folder
-  for i in "${!varnhold_kept_keys[@]}"; do
-    varnhold_winecmd reg query "${varnhold_kept_keys[$i]}" "${varnhold_kept_views[$i]}" >/dev/null || continue
-    varnhold_winecmd reg export "${varnhold_kept_keys[$i]}" "$(varnhold_windows_path "$varnhold_keep/$i.reg")" /y "${varnhold_kept_views[$i]}" >/dev/null \
-      || return 1
+# Runs of earlier versions of the harness used prefixes they had not made, and kept a copy of what
+# they changed there in build/.prefix-keep; one killed before its end left its copy: someone's
+# earlier crash settings and the program's folder. Nothing puts it back or removes it now; each run
+# says where it lies and what it holds, until it is gone.
+varnhold_tell_kept_copies() {
+  local kept=$varnhold_root/build/.prefix-keep copy
+  [ -d "$kept" ] || return 0
+  echo "== $kept holds what a run killed before its end kept of a Wine prefix it had not made, as it was before that run changed it; runs no longer use such prefixes, and nothing puts this back or removes it: put back what you need, then remove the folder"
+  for copy in "$kept"/*/; do
+    [ -d "$copy" ] || continue
+    echo "   ${copy%/}$([ -f "$copy/kept" ] || echo " (not whole: the run was killed while it made the copy)"):"
+    [ ! -f "$copy/0.reg" ] || echo "     0.reg: HKCU\Software\Wine\WineDbg (wine reg import 0.reg)"
+    [ ! -f "$copy/1.reg" ] || echo "     1.reg: $varnhold_aedebug, 64-bit view (wine reg import 1.reg /reg:64)"
+    [ ! -f "$copy/2.reg" ] || echo "     2.reg: $varnhold_aedebug, 32-bit view (wine reg import 2.reg /reg:32)"
+    [ ! -f "$copy/folder-path" ] || echo "     folder: the program's folder $(cat "$copy/folder-path")$([ -e "$copy/folder" ] || echo ", which was not there")"
   done
-  folder=$(varnhold_program_folder) || return 1
-  case $folder in "$WINEPREFIX"/?*/Varnhold) ;; *) echo "   the program's folder $folder is not in the prefix"; return 1 ;; esac
-  printf '%s\n' "$folder" >"$varnhold_keep/folder-path"
-  [ ! -e "$folder" ] || cp -a -- "$folder" "$varnhold_keep/folder" || return 1
-  # Written last: only a whole copy is ever put back.
-  : >"$varnhold_keep/kept"
-}
-
-# Puts back what varnhold_keep_prefix_state kept (the prefix's server runs or is started).
-varnhold_restore_prefix_state() {
-  [ -n "$varnhold_keep" ] || return 0
-  if [ -f "$varnhold_keep/kept" ]; then
-    local i key view folder
-    for i in "${!varnhold_kept_keys[@]}"; do
-      key=${varnhold_kept_keys[$i]} view=${varnhold_kept_views[$i]}
-      if [ -f "$varnhold_keep/$i.reg" ]; then
-        varnhold_winecmd reg delete "$key" /v "${varnhold_kept_values[$i]}" /f "$view" >/dev/null 2>&1 || true
-        varnhold_winecmd reg import "$(varnhold_windows_path "$varnhold_keep/$i.reg")" "$view" >/dev/null 2>&1 || return 1
-      else
-        # The key was not there: the run made it.
-        varnhold_winecmd reg delete "$key" /f "$view" >/dev/null 2>&1 || true
-      fi
-    done
-    folder=$(cat "$varnhold_keep/folder-path")
-    case $folder in "$WINEPREFIX"/?*/Varnhold) ;; *) return 1 ;; esac
-    rm -rf -- "$folder"
-    [ ! -e "$varnhold_keep/folder" ] || cp -a -- "$varnhold_keep/folder" "$folder" || return 1
-  fi
-  rm -rf "$varnhold_keep"
-  varnhold_keep=
 }
 
 # The checkout's prefix from before prefixes lived in the checkout (under the cache folder) is
@@ -532,15 +547,9 @@ varnhold_remove_cached_prefix() {
 }
 
 varnhold_wine_setup() {
+  [ -n "$varnhold_prefix_own" ] || varnhold_die "the Wine prefix was not claimed (varnhold_run_begin)"
   varnhold_remove_cached_prefix
-  varnhold_lock 9 "$WINEPREFIX.lock" "the Wine prefix $WINEPREFIX"
-  varnhold_prefix_held=1
-  if varnhold_prefix_ours "$WINEPREFIX" || [ ! -e "$WINEPREFIX" ] \
-     || { [ -d "$WINEPREFIX" ] && [ -z "$(ls -A "$WINEPREFIX")" ]; }; then
-    varnhold_setup_own_prefix
-  else
-    varnhold_setup_other_prefix
-  fi
+  varnhold_setup_own_prefix
   if [ -n "$varnhold_wine32_failure" ]; then
     echo "== $varnhold_wine32_failure"
     unset VARNHOLD_RUN_I686
@@ -592,13 +601,9 @@ varnhold_run_end() { # exit code (at exit: the shell's)
   trap - INT TERM EXIT
   varnhold_on_end
   varnhold_end_groups
-  if ! varnhold_restore_prefix_state; then
-    echo "error: what the run changed in $WINEPREFIX could not be put back; it is kept in $varnhold_keep for the next run on that prefix" >&2
-    [ "$code" != 0 ] || code=1
-  fi
   varnhold_stop_server
-  # Whatever the result, no process of the prefix outlives the run.
-  [ -z "$varnhold_prefix_held" ] || varnhold_end_prefix_processes
+  # Whatever the result, no process of the run's prefix outlives the run.
+  [ -z "$varnhold_prefix_own" ] || varnhold_end_prefix_processes
   varnhold_stop_display
   rm -f "$varnhold_ledger"
   varnhold_after_end "$code"

@@ -11,6 +11,9 @@
 
 namespace {
 
+const DWORD kCaptionColour = 0x4a55a1, kBodyColour = 0x494A49;
+const DWORD kShownBoundMs = 60000; // for the screen to show what the window drew
+
 struct Shot
 {
     int cx = 0, cy = 0;
@@ -80,9 +83,28 @@ void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std
     RECT start = host.ControlRect(L"btn_upgrade"), progress = host.ControlRect(L"upgrade_progress");
     RECT content = host.ControlRect(L"contentWnd");
     // Host client coordinates are window coordinates for this frameless window.
+    // What the window has drawn reaches the screen through the X server, which may map or move
+    // the window a moment after the window's own thread has asked it to (under Wine it serves the
+    // window's and the capture's connections in its own order): until then the screen shows what
+    // lies below. The screen is read again until two opposite corners of the window show there,
+    // where only the window at its current place and size draws them.
     Shot shot;
     HBITMAP bmp = nullptr;
-    host.Check(CaptureScreen(wnd, shot, &bmp), tag + ": screen captured");
+    bool captured = false;
+    int reads = 0;
+    const DWORD since = GetTickCount();
+    for (;;) {
+        if (bmp) DeleteObject(bmp);
+        bmp = nullptr;
+        captured = CaptureScreen(wnd, shot, &bmp);
+        ++reads;
+        const bool shown = Near(shot.At(shot.cx - 5 - 2, 3 + 2), kCaptionColour) &&
+                           Near(shot.At(5 + 2, shot.cy - 7 - 2), kBodyColour);
+        if (!captured || shown || GetTickCount() - since >= kShownBoundMs) break;
+        Sleep(50);
+    }
+    host.Check(captured, tag + ": screen captured");
+    if (reads > 1) host.Note(tag + ": the screen showed the window at read " + std::to_string(reads));
     if (bmp) {
         const bool saved = !file.empty() && SavePng(bmp, file);
         host.Check(saved, tag + ": screenshot saved");
@@ -96,11 +118,11 @@ void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std
         int x, y;
         DWORD want;
     } samples[] = {
-        {"caption bar", menu.left - ScaleToPixelsForShot(4, scale), (menu.top + menu.bottom) / 2, 0x4a55a1},
-        {"body", content.left + ScaleToPixelsForShot(6, scale), content.bottom - ScaleToPixelsForShot(6, scale), 0x494A49},
+        {"caption bar", menu.left - ScaleToPixelsForShot(4, scale), (menu.top + menu.bottom) / 2, kCaptionColour},
+        {"body", content.left + ScaleToPixelsForShot(6, scale), content.bottom - ScaleToPixelsForShot(6, scale), kBodyColour},
         // The content fills the whole window inside its shadow frame (5, 3, 5, 7 pixels).
-        {"body, lower right", shot.cx - 5 - ScaleToPixelsForShot(6, scale), shot.cy - 7 - ScaleToPixelsForShot(6, scale), 0x494A49},
-        {"caption, upper right", shot.cx - 5 - 2, 3 + 2, 0x4a55a1},
+        {"body, lower right", shot.cx - 5 - ScaleToPixelsForShot(6, scale), shot.cy - 7 - ScaleToPixelsForShot(6, scale), kBodyColour},
+        {"caption, upper right", shot.cx - 5 - 2, 3 + 2, kCaptionColour},
         {"progress bar", progress.left + ScaleToPixelsForShot(8, scale), progress.top + ScaleToPixelsForShot(4, scale), 0xFFFFFF},
         {"start button face", start.left + ScaleToPixelsForShot(6, scale), start.top + ScaleToPixelsForShot(6, scale), 0x5F5F5F},
         {"start button top edge", start.left + ScaleToPixelsForShot(6, scale), start.top, 0xB7B7B7},

@@ -30,13 +30,21 @@ cp "$(command -v sleep)" "$scratch/plain-sleep"
 # The scratch harness's helpers, for the test's own use.
 VARNHOLD_WINEPREFIX=$scratch/unused source "$checkout/cmake/wine-env.sh"
 
-# Starts a program that stands in for one of Wine's, or a plain one; its id in $started. It heeds
-# SIGINT, as the server does (a background command of a script would ignore it).
+# Starts a program that stands in for one of Wine's, or a plain one; its id in $started, once the
+# process is that program (until then it is env or setsid, with neither the program's file nor its
+# environment, and the harness would rightly not take it for Wine's). It heeds SIGINT, as the
+# server does (a background command of a script would ignore it).
 start_stand_in() { # program, environment...
-  local program=$1; shift
+  local program=$1 i; shift
   env --default-signal=INT "$@" setsid "$program" 600 </dev/null >/dev/null 2>&1 &
   started=$!
   stand_ins+=("$started")
+  for i in $(seq 1 600); do
+    [ "$(readlink "/proc/$started/exe" 2>/dev/null)" != "$program" ] || return 0
+    sleep 0.1
+  done
+  echo "FAILED: the stand-in $program did not start"
+  failures=$((failures + 1))
 }
 alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
 gone() { ! alive "$1"; }

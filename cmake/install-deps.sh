@@ -38,7 +38,11 @@ if ! flock -n 7; then
   flock -w 3600 7 || { echo "error: the other set-up did not finish" >&2; exit 1; }
 fi
 
-installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"; }
+# Answers are taken whole, then matched: under pipefail, a match that ends a pipe early fails it.
+installed() { [[ $(dpkg-query -W -f='${Status}' "$1" 2>/dev/null) == *"install ok installed"* ]]; }
+
+# The first of the paths a pattern matched; fails where it matched none.
+first() { [ -e "$1" ] || { echo "error: $1 is missing" >&2; return 1; }; printf '%s\n' "$1"; }
 
 missing=()
 for p in "${packages[@]}"; do installed "$p" || missing+=("$p"); done
@@ -72,7 +76,7 @@ apt_get() {
 }
 
 if [ ${#missing[@]} -gt 0 ] || [ $need_src = 1 ]; then
-  if [ $want_wine32 = 1 ] && ! dpkg --print-foreign-architectures | grep -qx i386; then
+  if [ $want_wine32 = 1 ] && ! grep -qx i386 <<<"$(dpkg --print-foreign-architectures)"; then
     "${sudo_cmd[@]}" dpkg --add-architecture i386
   fi
   # Source packages need deb-src entries; derive them from the configured binary sources.
@@ -100,13 +104,13 @@ if [ $need_src = 1 ]; then
   echo "== fetching the pugixml source package"
   unpack=$(mktemp -d "$deps_dir/.unpack.XXXXXX")
   (cd "$unpack" && export LC_ALL=C && { apt-get source -qq pugixml >/dev/null 2>&1 || apt-get source pugixml; })
-  src=$(ls -d "$unpack"/pugixml-*/src/pugixml.cpp | head -n1)
+  src=$(first "$unpack"/pugixml-*/src/pugixml.cpp)
   src=${src%/src/pugixml.cpp}
   rm -rf "$deps_dir/${src##*/}"
   mv "$src" "$deps_dir/"
   rm -rf "$unpack"
 fi
-src=$(ls -d "$deps_dir"/pugixml-*/src/pugixml.cpp | head -n1)
+src=$(first "$deps_dir"/pugixml-*/src/pugixml.cpp)
 src=${src%src/pugixml.cpp}
 echo "== set-up done: every package is installed; the pugixml sources are in $src"
 echo "$src" >&3

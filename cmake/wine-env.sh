@@ -261,15 +261,21 @@ varnhold_server_pid_now() {
   varnhold_lock_holder "${TMPDIR:-/tmp}/$tmpname/server-$(stat -c '%D' "$WINEPREFIX")-$(printf %x "$(stat -c %i "$WINEPREFIX")")/lock"
 }
 
-# The process that holds a POSIX lock on the file, if any. /proc/locks names a locked file by its
-# inode and a device that need not be the one stat reports (on btrfs it is the file system's, not
-# the subvolume's), so the inode picks the holders to look at, and the holder is the one that has
-# this very file open.
+# The kernel's table of file locks.
+varnhold_lock_table=/proc/locks
+
+# The process that holds a POSIX lock on the file, if any. The lock table names a locked file by
+# its inode and a device that need not be the one stat reports (on btrfs it is the file system's,
+# not the subvolume's), so the inode picks the holders to look at, and the holder is the one that
+# has this very file open. A holder opens and closes other files all the while (a server loading
+# the registry): one that closes between the listing of its descriptors and their stat is left out
+# of the list, and the list is taken whole before it is matched, whatever stat says of the others.
 varnhold_lock_holder() { # file
-  local id pid
+  local id pid open
   id=$(stat -L -c %d:%i "$1" 2>/dev/null) || return 0
-  for pid in $(awk -v ino="${id#*:}" '$2 == "POSIX" { n = split($6, f, ":"); if (f[n] == ino) print $5 }' /proc/locks); do
-    stat -L -c %d:%i "/proc/$pid/fd/"* 2>/dev/null | grep -qxF "$id" && { echo "$pid"; return 0; }
+  for pid in $(awk -v ino="${id#*:}" '$2 == "POSIX" { n = split($6, f, ":"); if (f[n] == ino) print $5 }' "$varnhold_lock_table" 2>/dev/null); do
+    open=$(stat -L -c %d:%i "/proc/$pid/fd/"* 2>/dev/null) || true
+    grep -qxF -- "$id" <<<"$open" && { echo "$pid"; return 0; }
   done
   return 0
 }
@@ -329,10 +335,13 @@ varnhold_prefix_whole() {
   local png_decoder='{389EA17B-5078-4CDE-B6EF-25C15175C751}' png_encoder='{27949969-876A-41D7-9447-568F6A35A4DC}'
   varnhold_winecmd reg query "$classes\\$decoders\\Instance\\$png_decoder" >/dev/null || { echo "the PNG decoder is not registered"; return 1; }
   varnhold_winecmd reg query "$classes\\$encoders\\Instance\\$png_encoder" >/dev/null || { echo "the PNG encoder is not registered"; return 1; }
-  varnhold_winecmd reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog | grep -q '0x0' || { echo "the crash dialog is not turned off"; return 1; }
-  local view
+  # Each answer is taken whole, then matched: a match that ended the pipe early would fail reg.
+  local answer view
+  answer=$(varnhold_winecmd reg query 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog) || true
+  grep -q '0x0' <<<"$answer" || { echo "the crash dialog is not turned off"; return 1; }
   for view in "${varnhold_views[@]}"; do
-    varnhold_winecmd reg query "$varnhold_aedebug" /v Debugger "$view" | tr -d '\r' | grep -qx " *Debugger *REG_SZ *$varnhold_no_debugger" \
+    answer=$(varnhold_winecmd reg query "$varnhold_aedebug" /v Debugger "$view") || true
+    grep -qx " *Debugger *REG_SZ *$varnhold_no_debugger" <<<"${answer//$'\r'/}" \
       || { echo "a crash still starts the debugger (${view#/reg:}-bit programs)"; return 1; }
   done
 }

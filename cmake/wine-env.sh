@@ -45,8 +45,9 @@ varnhold_canonical_prefix() { # path
   fi
   printf '%s\n' "$p"
 }
-# The checkout's own prefix: the build folder is the checkout's, and so is everything in it.
-varnhold_own_prefix=$varnhold_root/build/wineprefix
+# The checkout's own prefix: the build folder is the checkout's, and so is everything in it,
+# wherever it lies (it may be a symlink to a folder on another disk). Spelled as any prefix is.
+varnhold_own_prefix=$(realpath -m -- "$varnhold_root/build/wineprefix")
 VARNHOLD_WINEPREFIX=$(varnhold_canonical_prefix "${VARNHOLD_WINEPREFIX:-$varnhold_own_prefix}") || exit 1
 export VARNHOLD_WINEPREFIX
 export WINEPREFIX=$VARNHOLD_WINEPREFIX
@@ -498,8 +499,10 @@ varnhold_claim_prefix() {
   why=$(varnhold_prefix_refusal)
   [ -z "$why" ] || varnhold_refuse_prefix "$why"
   # The checkout's own prefix whose marker names another place or none: moved or copied with its
-  # checkout, or made by a Wine program started by hand on it. It is this checkout's now.
-  if [ -d "$WINEPREFIX" ] && [ -n "$(ls -A -- "$WINEPREFIX")" ] && ! varnhold_prefix_ours "$WINEPREFIX"; then
+  # checkout, or made by a Wine program started by hand on it. It is this checkout's now. A named
+  # one is never marked here: the set-up marks the new or empty folder it makes into a prefix.
+  if [ "$WINEPREFIX" = "$varnhold_own_prefix" ] && [ -d "$WINEPREFIX" ] && [ -n "$(ls -A -- "$WINEPREFIX")" ] \
+     && ! varnhold_prefix_ours "$WINEPREFIX"; then
     was=$(paste -s -d ' ' 2>/dev/null <"$WINEPREFIX/$varnhold_marker") && was="a marker naming $was" || was="no marker"
     echo "== marking $WINEPREFIX as this checkout's prefix: it lies in the checkout's build folder (it had $was)"
     varnhold_marker_text "$WINEPREFIX" >"$WINEPREFIX/$varnhold_marker" || varnhold_die "the marker of $WINEPREFIX could not be written"
@@ -557,6 +560,14 @@ varnhold_remove_cached_prefix() {
 
 varnhold_wine_setup() {
   [ -n "$varnhold_prefix_own" ] || varnhold_die "the Wine prefix was not claimed (varnhold_run_begin)"
+  # A named folder that was empty when the run claimed it may have been given files since (the
+  # build took minutes): it is judged again before the set-up writes to it or ends anything on it.
+  local why
+  why=$(varnhold_prefix_refusal)
+  if [ -n "$why" ]; then
+    varnhold_prefix_own=
+    varnhold_refuse_prefix "$why"
+  fi
   varnhold_remove_cached_prefix
   varnhold_setup_own_prefix
   if [ -n "$varnhold_wine32_failure" ]; then

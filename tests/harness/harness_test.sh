@@ -9,10 +9,23 @@ source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/varnhold-harness.XXXXXX")
 scratch=$(cd "$scratch" && pwd -P)
 failures=0
+# Every process the test started, as "pid start-time": an id alone may name another process once
+# the test's has ended.
 stand_ins=()
 lock_files=()
+# True while the process is the one the test started at that time (the harness's own rule, below),
+# and has not ended.
+running() { # pid, start time
+  varnhold_is_process "$1" "$2" && [[ $(ps -o stat= -p "$1") != Z* ]]
+}
+# Ends a process of the test's while it is still that process; no signal reaches one that is gone.
+end_stand_in() { # pid, start time
+  ! running "$1" "$2" || kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
 cleanup() {
-  [ ${#stand_ins[@]} = 0 ] || { kill -KILL "${stand_ins[@]}"; wait; } 2>/dev/null
+  local entry
+  for entry in "${stand_ins[@]}"; do end_stand_in $entry; done
   rm -f "${lock_files[@]}"
   rm -rf "$scratch"
 }
@@ -30,24 +43,30 @@ cp "$(command -v sleep)" "$scratch/plain-sleep"
 # The scratch harness's helpers, for the test's own use.
 VARNHOLD_WINEPREFIX=$scratch/unused source "$checkout/cmake/wine-env.sh"
 
-# Starts a program that stands in for one of Wine's, or a plain one; its id in $started, once the
-# process is that program (until then it is env or setsid, with neither the program's file nor its
-# environment, and the harness would rightly not take it for Wine's). It heeds SIGINT, as the
-# server does (a background command of a script would ignore it).
+# Notes a process the test started: its id in $started, its start time in $started_at.
+note_started() { # pid
+  started=$1
+  started_at=$(varnhold_start_time "$started")
+  stand_ins+=("$started $started_at")
+}
+
+# Starts a program that stands in for one of Wine's, or a plain one; noted once the process is that
+# program (until then it is env or setsid, with neither the program's file nor its environment, and
+# the harness would rightly not take it for Wine's). It heeds SIGINT, as the server does (a
+# background command of a script would ignore it).
 start_stand_in() { # program, environment...
-  local program=$1 i; shift
+  local program=$1 pid i; shift
   env --default-signal=INT "$@" setsid "$program" 600 </dev/null >/dev/null 2>&1 &
-  started=$!
-  stand_ins+=("$started")
+  pid=$!
   for i in $(seq 1 600); do
-    [ "$(readlink "/proc/$started/exe" 2>/dev/null)" != "$program" ] || return 0
+    if [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$program" ]; then note_started "$pid"; return 0; fi
     sleep 0.1
   done
+  note_started "$pid"
   echo "FAILED: the stand-in $program did not start"
   failures=$((failures + 1))
 }
-alive() { kill -0 "$1" 2>/dev/null && [ "$(ps -o stat= -p "$1" | cut -c1)" != Z ]; }
-gone() { ! alive "$1"; }
+gone() { ! running "$@"; }
 # Everything of a folder (or file): names, sizes, times, modes and contents.
 snapshot() { # path
   [ -e "$1" ] || { echo absent; return; }
@@ -55,30 +74,26 @@ snapshot() { # path
   find "$1" -type f -exec md5sum {} + | sort
 }
 
-# A run of the scratch harness: its beginning, then its end. Prints what it said; its exit code
-# is the run's. With no prefix the run takes the checkout's own.
-run_harness() { # [prefix]
+# A run of the scratch harness: its beginning, then what the caller asks of it after the claim,
+# then its end. Prints what it said; its exit code is the run's. With no prefix the run takes the
+# checkout's own. It runs from the folder of the named prefixes, where a relative name would find
+# its folder. Wine's own programs are played by `true` (a run that got as far as its set-up).
+run_harness() { # [prefix [commands after the claim]]
   local set=(env -u VARNHOLD_WINEPREFIX)
   [ $# = 0 ] || set=(env "VARNHOLD_WINEPREFIX=$1")
-  "${set[@]}" bash -c '
+  (cd "$scratch/prefixes" && "${set[@]}" bash -c '
     set -euo pipefail
     source "$1"
     varnhold_wine_dirs=("$2")
+    varnhold_wine=$3 varnhold_wineserver=$3
     varnhold_run_begin
-    echo "claimed $WINEPREFIX"' run "$checkout/cmake/wine-env.sh" "$scratch/wine" 2>&1
+    echo "claimed $WINEPREFIX"
+    eval "$4"' run "$checkout/cmake/wine-env.sh" "$scratch/wine" "$(command -v true)" "${2:-}" 2>&1)
 }
 
-# Which named prefixes are the run's. Each row: name, what the folder holds, the run's answer.
-rows=(
-  "new         absent          claimed"
-  "empty       empty           claimed"
-  "marked      marked-here     claimed"
-  "copied      marked-there    refused"
-  "another     other-checkout  refused"
-  "persons     wine-prefix     refused"
-  "file        file            refused"
-)
+# Makes a folder of a kind; $canonical is then the prefix's one spelling.
 make_folder() { # path, kind
+  canonical=$1
   case $2 in
     absent) ;;
     empty) mkdir -p "$1" ;;
@@ -87,45 +102,66 @@ make_folder() { # path, kind
     other-checkout) mkdir -p "$1" && printf '%s\n%s\n' "$scratch/other-checkout" "$1" >"$1/.varnhold-prefix" && : >"$1/system.reg" ;;
     wine-prefix) mkdir -p "$1/drive_c/users" && echo 'WINE REGISTRY Version 2' >"$1/user.reg" && : >"$1/system.reg" \
                    && mkdir -p "$1/drive_c/users/me/AppData/Local/Varnhold" && printf '[Config]\r\nLang = 0\r\n' >"$1/drive_c/users/me/AppData/Local/Varnhold/config.ini" ;;
+    link-to-wine-prefix) make_folder "$scratch/someone/wineprefix" wine-prefix && ln -s "$canonical" "$1" ;;
     file) echo 'not a folder' >"$1" ;;
   esac
 }
+
+# Which named prefixes are the run's. Each row: the name, what the folder holds, how the run names
+# it (dotted: a second spelling of its absolute path, …/./name/), the run's answer.
+rows=(
+  "new         absent               dotted    claimed"
+  "empty       empty                dotted    claimed"
+  "marked      marked-here          dotted    claimed"
+  "copied      marked-there         dotted    refused"
+  "another     other-checkout       dotted    refused"
+  "persons     wine-prefix          dotted    refused"
+  "linked      link-to-wine-prefix  dotted    refused"
+  "file        file                 dotted    refused"
+  "relative    empty                relative  refused"
+)
 for row in "${rows[@]}"; do
-  read -r name kind answer <<<"$row"
+  read -r name kind spelling answer <<<"$row"
   prefix=$scratch/prefixes/$name
   make_folder "$prefix" "$kind"
-  lock_files+=("$(WINEPREFIX=$prefix varnhold_prefix_lock_file)")
-  before=$(snapshot "$prefix")
+  lock=$(WINEPREFIX=$canonical varnhold_prefix_lock_file)
+  lock_files+=("$lock")
+  before=$(snapshot "$prefix"; snapshot "$canonical")
   beside=$(ls -A "$scratch/prefixes")
-  start_stand_in "$scratch/wine/stand-in" "WINEPREFIX=$prefix"
-  program=$started
-  # A second spelling of the same folder is the same prefix.
-  out=$(run_harness "$scratch/prefixes/./$name/"); rc=$?
+  start_stand_in "$scratch/wine/stand-in" "WINEPREFIX=$canonical"
+  program=("$started" "$started_at")
+  given=$scratch/prefixes/./$name/
+  [ "$spelling" = dotted ] || given=$name
+  out=$(run_harness "$given"); rc=$?
   if [ "$answer" = claimed ]; then
     check "$name: the run takes it as its own" [ "$rc" = 0 ]
-    check "$name: the run names it by its one spelling" grep -qxF "claimed $prefix" <<<"$out"
-    check "$name: its end ended the programs on its prefix" gone "$program"
+    check "$name: the run names it by its one spelling" grep -qxF "claimed $canonical" <<<"$out"
+    check "$name: its end ended the programs on its prefix" gone "${program[@]}"
   else
+    says=("the Wine prefix $canonical is not this run's" "Leave VARNHOLD_WINEPREFIX unset")
+    [ "$spelling" = dotted ] || says=("VARNHOLD_WINEPREFIX must be an absolute path (it is '$name')")
     check "$name: the run is refused" [ "$rc" != 0 ]
-    check "$name: the refusal names the prefix" grep -qF "the Wine prefix $prefix is not this run's" <<<"$out"
-    check "$name: the refusal says what to do" grep -qF "Leave VARNHOLD_WINEPREFIX unset" <<<"$out"
-    check "$name: every file of it as before" [ "$before" = "$(snapshot "$prefix")" ]
+    for words in "${says[@]}"; do check "$name: the refusal says: $words" grep -qF "$words" <<<"$out"; done
+    check "$name: every file of it as before" [ "$before" = "$(snapshot "$prefix"; snapshot "$canonical")" ]
     check "$name: nothing written beside it" [ "$beside" = "$(ls -A "$scratch/prefixes")" ]
-    check "$name: the program on it still runs" alive "$program"
+    check "$name: no lock taken on it" [ ! -e "$lock" ]
+    check "$name: the program on it still runs" running "${program[@]}"
   fi
   [ "$rc" = 0 ] || [ "$answer" = refused ] || echo "$out"
 done
 
-# The checkout's own prefix is the run's whatever its marker names: the checkout was moved.
-own=$checkout/build/wineprefix
-make_folder "$own" marked-there
-: >"$own/user.reg"
-lock_files+=("$(WINEPREFIX=$own varnhold_prefix_lock_file)")
-out=$(run_harness); rc=$?
-check "own prefix marked elsewhere: the run takes it" [ "$rc" = 0 ]
-check "own prefix marked elsewhere: marked anew for this checkout and place" \
-  [ "$(cat "$own/.varnhold-prefix")" = "$(printf '%s\n%s' "$checkout" "$own")" ]
-check "own prefix marked elsewhere: used as it is" [ -f "$own/user.reg" ]
+# A named folder that was empty when the run claimed it, and was given a file before the run's
+# set-up: the set-up refuses it before it writes or ends anything there.
+prefix=$scratch/prefixes/filled
+make_folder "$prefix" empty
+lock_files+=("$(WINEPREFIX=$prefix varnhold_prefix_lock_file)")
+start_stand_in "$scratch/wine/stand-in" "WINEPREFIX=$prefix"
+program=("$started" "$started_at")
+out=$(run_harness "$prefix" 'echo theirs >"$WINEPREFIX/theirs.txt"; varnhold_wine_setup'); rc=$?
+check "filled after the claim: the set-up is refused" [ "$rc" != 0 ]
+check "filled after the claim: the refusal names it" grep -qF "the Wine prefix $prefix is not this run's" <<<"$out"
+check "filled after the claim: only its own file in it" [ "$(ls -A "$prefix")" = theirs.txt ]
+check "filled after the claim: the program on it still runs" running "${program[@]}"
 
 # A copy an earlier version of the harness kept of someone's settings is told of, and stays.
 keep=$checkout/build/.prefix-keep/0123456789abcdef
@@ -134,7 +170,8 @@ mkdir -p "$keep/folder"
 out=$(run_harness); rc=$?
 check "kept copy: told where it lies" grep -qF "$keep" <<<"$out"
 check "kept copy: told what it holds" grep -qF "$scratch/persons/drive_c/users/me/AppData/Local/Varnhold" <<<"$out"
-check "kept copy: left in place" [ -f "$keep/0.reg" ] && [ -d "$keep/folder" ]
+check "kept copy: its settings left in place" [ -f "$keep/0.reg" ]
+check "kept copy: its copy of the program's folder left in place" [ -d "$keep/folder" ]
 rm -rf "$checkout/build/.prefix-keep"
 
 # What a run killed outright left running is ended by the next run, wherever it was killed: before
@@ -145,40 +182,110 @@ for record in "xvfb server" "group xvfb server"; do
   left=()
   for kind in $record; do
     start_stand_in "$scratch/plain-sleep"
-    left+=("$started")
-    echo "$kind $started $(varnhold_start_time "$started")" >>"$ledger"
+    left+=("$started $started_at")
+    echo "$kind $started $started_at" >>"$ledger"
   done
   out=$(run_harness); rc=$?
-  for pid in "${left[@]}"; do
-    check "record '$record': the next run ended process $pid" gone "$pid"
-    wait "$pid" 2>/dev/null
+  for entry in "${left[@]}"; do
+    check "record '$record': the next run ended process ${entry% *}" gone $entry
   done
 done
 
-# The server of a prefix is the holder of the lock in its folder under the temporary folder; a
-# process holding a lock of another file is not it.
+# The checkout's own prefix is the run's whatever its marker names (the checkout was moved, or Wine
+# was started on it by hand), also where the build folder is a symlink to a folder elsewhere.
+for layout in folder symlink; do
+  rm -rf "$checkout/build" "$scratch/build-elsewhere"
+  own=$checkout/build/wineprefix
+  if [ $layout = symlink ]; then
+    mkdir -p "$scratch/build-elsewhere"
+    ln -s "$scratch/build-elsewhere" "$checkout/build"
+    own=$scratch/build-elsewhere/wineprefix
+  fi
+  make_folder "$own" marked-there
+  : >"$own/user.reg"
+  lock_files+=("$(WINEPREFIX=$own varnhold_prefix_lock_file)")
+  out=$(run_harness); rc=$?
+  check "own prefix (build $layout) marked elsewhere: the run takes it" [ "$rc" = 0 ]
+  check "own prefix (build $layout) marked elsewhere: marked anew for this checkout and place" \
+    [ "$(cat "$own/.varnhold-prefix")" = "$(printf '%s\n%s' "$checkout" "$own")" ]
+  check "own prefix (build $layout) marked elsewhere: used as it is" [ -f "$own/user.reg" ]
+  [ "$rc" = 0 ] || echo "$out"
+done
+
+# Holds a POSIX lock on a file or folder, as Wine's server holds its own; noted once it does. A
+# busy one also holds 440 other descriptors, as a server does in the middle of a run, and closes and
+# opens them all the time, as the server does while it loads the registry.
+start_holder() { # path, [busy]
+  local ready=$scratch/ready.$RANDOM i
+  python3 -c 'import fcntl, os, sys, time
+fcntl.lockf(os.open(sys.argv[1], os.O_RDONLY), fcntl.LOCK_SH)
+others = [os.open("/dev/null", os.O_RDONLY) for i in range(440 if sys.argv[3] else 0)]
+open(sys.argv[2], "w").close()
+end = time.monotonic() + 600
+while time.monotonic() < end:
+    if not others: time.sleep(600); break
+    for i in range(len(others)):
+        os.close(others[i]); others[i] = os.open("/dev/null", os.O_RDONLY)' "$1" "$ready" "${2:-}" </dev/null >/dev/null 2>&1 &
+  note_started $!
+  for i in $(seq 1 600); do [ -e "$ready" ] || ! running "$started" "$started_at" && break; sleep 0.1; done
+}
+
+# The server of a prefix is the holder of the lock in its folder under the temporary folder.
 fake=$scratch/prefixes/served
 mkdir -p "$fake" "$scratch/tmp/wine-test"
 echo wine-test >"$fake/wineserver"
 server_dir=$scratch/tmp/wine-test/server-$(stat -c %D "$fake")-$(printf %x "$(stat -c %i "$fake")")
 mkdir -p "$server_dir"
-# Holds a POSIX lock on the file, as Wine's server holds its own; its id in $started once it does.
-start_holder() { # file
-  local ready=$scratch/ready.$RANDOM i
-  python3 -c 'import fcntl, sys, time
-f = open(sys.argv[1], "a"); fcntl.lockf(f, fcntl.LOCK_EX)
-open(sys.argv[2], "w").close(); time.sleep(600)' "$1" "$ready" </dev/null >/dev/null 2>&1 &
-  started=$!
-  stand_ins+=("$started")
-  for i in $(seq 1 600); do [ -e "$ready" ] || ! alive "$started" && break; sleep 0.1; done
-}
-start_holder "$scratch/tmp/decoy"
-found=$(WINEPREFIX=$fake TMPDIR=$scratch/tmp varnhold_server_pid_now)
-check "no server: none found (a lock on another file is not the server's)" [ -z "$found" ]
+: >"$server_dir/lock"
 start_holder "$server_dir/lock"
-server=$started
+server=("$started" "$started_at")
 found=$(WINEPREFIX=$fake TMPDIR=$scratch/tmp varnhold_server_pid_now)
 check "the lock's holder is the server ($server, found: ${found:-none})" [ "$found" = "$server" ]
+end_stand_in "${server[@]}"
+
+# A busy holder is found every time, under the run's own shell options.
+start_holder "$server_dir/lock" busy
+server=("$started" "$started_at")
+missed=0
+for i in $(seq 1 100); do
+  found=$(set -e; WINEPREFIX=$fake TMPDIR=$scratch/tmp varnhold_server_pid_now)
+  [ "$found" = "$server" ] || missed=$((missed + 1))
+done
+check "a busy server is found in each of 100 lookups (missed: $missed)" [ "$missed" = 0 ]
+end_stand_in "${server[@]}"
+
+# A process with a lock on a file of the same inode on another device is never taken for the
+# holder, whether it stands alone in the lock table or before or after the holder. The root folders
+# of /proc and /sys are two such files (inode 1 on both file systems); as anyone on the machine may
+# lock them too, the lookup is given a lock table that lists only the test's own two processes,
+# each holding its folder open and locked.
+same_inode_two_devices() { # path, path
+  [ "$(stat -c %i "$1")" = "$(stat -c %i "$2")" ] && [ "$(stat -c %d "$1")" != "$(stat -c %d "$2")" ]
+}
+check "/proc and /sys: the same inode on two devices" same_inode_two_devices /proc /sys
+# A line of the lock table for a process's lock on a path, as the kernel writes it.
+lock_entry() { # pid, path
+  local dev
+  dev=$(stat -c %d "$2")
+  printf 'POSIX  ADVISORY  READ %s %02x:%02x:%s 0 EOF\n' "$1" $(((dev >> 8) & 0xfff)) $(((dev & 0xff) | ((dev >> 12) & 0xfff00))) "$(stat -c %i "$2")"
+}
+start_holder /proc
+holder=("$started" "$started_at")
+start_holder /sys
+decoy=("$started" "$started_at")
+for order in alone before after; do
+  case $order in
+    alone) entries=("$(lock_entry "$decoy" /sys)"); expected= ;;
+    before) entries=("$(lock_entry "$decoy" /sys)" "$(lock_entry "$holder" /proc)"); expected=$holder ;;
+    after) entries=("$(lock_entry "$holder" /proc)" "$(lock_entry "$decoy" /sys)"); expected=$holder ;;
+  esac
+  : >"$scratch/locks"
+  for i in "${!entries[@]}"; do echo "$((i + 1)): ${entries[$i]}" >>"$scratch/locks"; done
+  found=$(varnhold_lock_table=$scratch/locks varnhold_lock_holder /proc)
+  check "a decoy of the same inode on another device, $order: the holder is ${expected:-none} (found: ${found:-none})" [ "$found" = "$expected" ]
+done
+end_stand_in "${holder[@]}"
+end_stand_in "${decoy[@]}"
 
 echo "$failures failed"
 [ "$failures" = 0 ]

@@ -77,7 +77,8 @@ snapshot() { # path
 # A run of the scratch harness: its beginning, then what the caller asks of it after the claim,
 # then its end. Prints what it said; its exit code is the run's. With no prefix the run takes the
 # checkout's own. It runs from the folder of the named prefixes, where a relative name would find
-# its folder. Wine's own programs are played by `true` (a run that got as far as its set-up).
+# its folder. Wine's loader and server are played by `true`: a run that went on to its set-up
+# starts no Wine.
 run_harness() { # [prefix [commands after the claim]]
   local set=(env -u VARNHOLD_WINEPREFIX)
   [ $# = 0 ] || set=(env "VARNHOLD_WINEPREFIX=$1")

@@ -90,7 +90,7 @@ void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std
     // where only the window at its current place and size draws them.
     Shot shot;
     HBITMAP bmp = nullptr;
-    bool captured = false;
+    bool captured = false, shown = false;
     int reads = 0;
     const DWORD since = GetTickCount();
     for (;;) {
@@ -98,13 +98,17 @@ void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std
         bmp = nullptr;
         captured = CaptureScreen(wnd, shot, &bmp);
         ++reads;
-        const bool shown = Near(shot.At(shot.cx - 5 - 2, 3 + 2), kCaptionColour) &&
-                           Near(shot.At(5 + 2, shot.cy - 7 - 2), kBodyColour);
+        shown = Near(shot.At(shot.cx - 5 - 2, 3 + 2), kCaptionColour) &&
+               Near(shot.At(5 + 2, shot.cy - 7 - 2), kBodyColour);
         if (!captured || shown || GetTickCount() - since >= kShownBoundMs) break;
         Sleep(50);
     }
     host.Check(captured, tag + ": screen captured");
-    if (reads > 1) host.Note(tag + ": the screen showed the window at read " + std::to_string(reads));
+    if (!shown)
+        host.Note(tag + ": the screen did not show the window within " + std::to_string(kShownBoundMs) + " ms (" +
+                  std::to_string(reads) + " reads)");
+    else if (reads > 1)
+        host.Note(tag + ": the screen showed the window at read " + std::to_string(reads));
     if (bmp) {
         const bool saved = !file.empty() && SavePng(bmp, file);
         host.Check(saved, tag + ": screenshot saved");

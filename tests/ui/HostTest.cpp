@@ -11,6 +11,8 @@
 #include "SAttrParse.h"
 #include "SBitmap.h"
 
+#include "ScreenCapture.h"
+
 #include <sstream>
 #include <string>
 #include <vector>
@@ -213,6 +215,42 @@ TEST_F(HostTest, PaintedPixelsFollowTheLayout)
     host->UpdateHost();
     EXPECT_EQ(0xFF0000FFu, Argb(rt, 39, 39));
     EXPECT_EQ(0x80800000u, Argb(rt, 41, 35));
+    host->DestroyWindow();
+}
+
+// A translucent window is on the screen once it has been shown, whether or not its thread takes
+// another message. Under Wine a layered window is mapped only as it is shown, after the host has
+// presented its pixels on WM_SHOWWINDOW: those pixels went to a window not yet on the screen, and
+// the screen showed it black until the thread handled the X server's exposure of it.
+TEST_F(HostTest, TranslucentWindowShowsItsPixelsWithoutTakingAnotherMessage)
+{
+    const DWORD kColour = 0x30a050;
+    std::unique_ptr<SHostWnd> host =
+        MakeHost(L"<SOUI width='120' height='80' translucent='1'><root>"
+                 L"<window pos='0,0,-0,-0' colorBkgnd='#30a050'/>"
+                 L"</root></SOUI>");
+    // At the bottom left of the display and in front, where no other test's window lies.
+    const int top = GetSystemMetrics(SM_CYSCREEN) - 80 - 4;
+    ::SetWindowPos(host->m_hWnd, HWND_TOPMOST, 4, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
+    ::ShowWindow(host->m_hWnd, SW_SHOWNOACTIVATE);
+    // From here on this thread takes no message. The screen is read through another connection
+    // to the X server, which may serve it before the window's own requests: read until the
+    // window's colour shows at its four corners, within the bound.
+    const RECT at = {4, top, 4 + 120, top + 80};
+    const POINT corners[] = {{1, 1}, {118, 1}, {1, 78}, {118, 78}};
+    std::vector<DWORD> pixels;
+    bool shown = false;
+    const DWORD since = GetTickCount();
+    while (!shown && GetTickCount() - since < static_cast<DWORD>(kPumpBoundMs)) {
+        if (!CaptureScreenRect(at, pixels)) break;
+        shown = true;
+        for (const POINT& c : corners)
+            if ((pixels[size_t(c.y) * 120 + c.x] & 0xFFFFFF) != kColour) shown = false;
+        if (!shown) Sleep(50);
+    }
+    ASSERT_EQ(size_t(120 * 80), pixels.size());
+    EXPECT_TRUE(shown) << "the screen shows #" << std::hex << (pixels[size_t(40) * 120 + 60] & 0xFFFFFF)
+                       << " where the window is";
     host->DestroyWindow();
 }
 

@@ -777,6 +777,16 @@ BOOL SHostWnd::HandleWindowMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM l
             return TRUE;
         }
         return FALSE;
+    case WM_WINDOWPOSCHANGED:
+        // Wine maps a layered window only as it is shown, after WM_SHOWWINDOW has presented it:
+        // what went to the window before it was on the screen is gone, and the screen shows it
+        // black until its thread handles the exposure. Present it again now that it is there.
+        if (m_bTranslucent && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW))
+        {
+            m_bPresentAll = TRUE;
+            Present();
+        }
+        return FALSE;
     case WM_MOVE:
         if (m_bTranslucent)
         {

@@ -20,17 +20,10 @@ struct Shot
     std::vector<DWORD> pixels; // 0x00RRGGBB, top-down
     DWORD At(int x, int y) const
     {
-        if (x < 0 || y < 0 || x >= cx || y >= cy) return 0xFFFFFFFF;
+        if (x < 0 || y < 0 || x >= cx || y >= cy || pixels.size() < size_t(cx) * cy) return 0xFFFFFFFF; // also: no read
         return pixels[size_t(y) * cx + x] & 0xFFFFFF;
     }
 };
-
-bool CaptureScreen(const RECT& rc, Shot& shot, HBITMAP* pBitmap)
-{
-    shot.cx = rc.right - rc.left;
-    shot.cy = rc.bottom - rc.top;
-    return CaptureScreenRect(rc, shot.pixels, pBitmap);
-}
 
 bool SavePng(HBITMAP bmp, const std::wstring& file)
 {
@@ -89,26 +82,22 @@ void CheckMainWindowShot(CScenarioHost& host, int scale, bool english, const std
     // lies below. The screen is read again until two opposite corners of the window show there,
     // where only the window at its current place and size draws them.
     Shot shot;
+    shot.cx = wnd.right - wnd.left;
+    shot.cy = wnd.bottom - wnd.top;
     HBITMAP bmp = nullptr;
-    bool captured = false, shown = false;
-    int reads = 0;
-    const DWORD since = GetTickCount();
-    for (;;) {
-        if (bmp) DeleteObject(bmp);
-        bmp = nullptr;
-        captured = CaptureScreen(wnd, shot, &bmp);
-        ++reads;
-        shown = Near(shot.At(shot.cx - 5 - 2, 3 + 2), kCaptionColour) &&
-               Near(shot.At(5 + 2, shot.cy - 7 - 2), kBodyColour);
-        if (!captured || shown || GetTickCount() - since >= kShownBoundMs) break;
-        Sleep(50);
-    }
-    host.Check(captured, tag + ": screen captured");
-    if (!shown)
+    const ScreenRead read = ReadScreenUntil(
+        wnd,
+        [&](const std::vector<DWORD>&) {
+            return Near(shot.At(shot.cx - 5 - 2, 3 + 2), kCaptionColour) &&
+                   Near(shot.At(5 + 2, shot.cy - 7 - 2), kBodyColour);
+        },
+        kShownBoundMs, shot.pixels, &bmp);
+    host.Check(read.captured, tag + ": screen captured");
+    if (read.captured && !read.shown)
         host.Note(tag + ": the screen did not show the window within " + std::to_string(kShownBoundMs) + " ms (" +
-                  std::to_string(reads) + " reads)");
-    else if (reads > 1)
-        host.Note(tag + ": the screen showed the window at read " + std::to_string(reads));
+                  std::to_string(read.reads) + " reads)");
+    else if (read.reads > 1)
+        host.Note(tag + ": the screen showed the window at read " + std::to_string(read.reads));
     if (bmp) {
         const bool saved = !file.empty() && SavePng(bmp, file);
         host.Check(saved, tag + ": screenshot saved");

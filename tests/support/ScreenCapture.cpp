@@ -32,3 +32,19 @@ bool CaptureScreenRect(const RECT& rc, std::vector<DWORD>& pixels, HBITMAP* pBit
         DeleteObject(bmp);
     return ok != FALSE;
 }
+
+ScreenRead ReadScreenUntil(const RECT& rc, const std::function<bool(const std::vector<DWORD>&)>& shown, DWORD boundMs,
+                           std::vector<DWORD>& pixels, HBITMAP* pBitmap)
+{
+    ScreenRead r;
+    if (pBitmap) *pBitmap = nullptr;
+    const DWORD since = GetTickCount();
+    for (;;) {
+        if (pBitmap && *pBitmap) DeleteObject(*pBitmap);
+        r.captured = CaptureScreenRect(rc, pixels, pBitmap);
+        ++r.reads;
+        r.shown = r.captured && shown(pixels);
+        if (!r.captured || r.shown || GetTickCount() - since >= boundMs) return r;
+        Sleep(50);
+    }
+}

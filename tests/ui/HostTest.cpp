@@ -239,18 +239,18 @@ TEST_F(HostTest, TranslucentWindowShowsItsPixelsWithoutTakingAnotherMessage)
     const RECT at = {4, top, 4 + 120, top + 80};
     const POINT corners[] = {{1, 1}, {118, 1}, {1, 78}, {118, 78}};
     std::vector<DWORD> pixels;
-    bool shown = false;
-    const DWORD since = GetTickCount();
-    while (!shown && GetTickCount() - since < static_cast<DWORD>(kPumpBoundMs)) {
-        if (!CaptureScreenRect(at, pixels)) break;
-        shown = true;
-        for (const POINT& c : corners)
-            if ((pixels[size_t(c.y) * 120 + c.x] & 0xFFFFFF) != kColour) shown = false;
-        if (!shown) Sleep(50);
-    }
+    const ScreenRead read = ReadScreenUntil(
+        at,
+        [&](const std::vector<DWORD>& px) {
+            for (const POINT& c : corners)
+                if ((px[size_t(c.y) * 120 + c.x] & 0xFFFFFF) != kColour) return false;
+            return true;
+        },
+        kPumpBoundMs, pixels);
+    ASSERT_TRUE(read.captured);
     ASSERT_EQ(size_t(120 * 80), pixels.size());
-    EXPECT_TRUE(shown) << "the screen shows #" << std::hex << (pixels[size_t(40) * 120 + 60] & 0xFFFFFF)
-                       << " where the window is";
+    EXPECT_TRUE(read.shown) << "the screen shows #" << std::hex << (pixels[size_t(40) * 120 + 60] & 0xFFFFFF)
+                            << " where the window is";
     host->DestroyWindow();
 }
 

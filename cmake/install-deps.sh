@@ -75,19 +75,39 @@ apt_get() {
   return 1
 }
 
+# Source packages need deb-src entries. Where there are none, they are derived from Debian's own
+# binary entries, where Debian's installer puts them: debian.sources, or else the deb lines of
+# sources.list (an archive of someone else's may serve no sources, and a deb-src entry for it would
+# make apt-get update fail). The entries are taken whole before anything is written.
+derive_source_entries() {
+  local dir=/etc/apt/sources.list.d entries= target codename
+  # An empty file of ours is what an earlier set-up that stopped here left.
+  for target in "$dir/varnhold-src.sources" "$dir/varnhold-src.list"; do
+    [ ! -f "$target" ] || [ -s "$target" ] || "${sudo_cmd[@]}" rm -f "$target"
+  done
+  if [ -f "$dir/debian.sources" ]; then
+    entries=$(sed 's/^Types: deb$/Types: deb-src/' "$dir/debian.sources")
+    grep -qx 'Types: deb-src' <<<"$entries" || entries=
+    target=$dir/varnhold-src.sources
+  fi
+  if [ -z "$entries" ] && [ -f /etc/apt/sources.list ]; then
+    entries=$(sed -n 's/^deb /deb-src /p' /etc/apt/sources.list)
+    target=$dir/varnhold-src.list
+  fi
+  if [ -z "$entries" ]; then
+    codename=$(. /etc/os-release 2>/dev/null && echo "${VERSION_CODENAME:-}") || true
+    echo "error: the pugixml sources come from Debian's source package, which needs a deb-src entry for Debian's archive in apt's sources; there is none, and none can be derived: neither $dir/debian.sources (a 'Types: deb' entry) nor /etc/apt/sources.list (a 'deb' line) holds an entry for Debian's archive. Add one, for instance the line 'deb-src http://deb.debian.org/debian ${codename:-bookworm} main' to /etc/apt/sources.list, then run this again." >&2
+    exit 1
+  fi
+  "${sudo_cmd[@]}" tee "$target" >/dev/null <<<"$entries"
+}
+
 if [ ${#missing[@]} -gt 0 ] || [ $need_src = 1 ]; then
   if [ $want_wine32 = 1 ] && ! grep -qx i386 <<<"$(dpkg --print-foreign-architectures)"; then
     "${sudo_cmd[@]}" dpkg --add-architecture i386
   fi
-  # Source packages need deb-src entries; derive them from the configured binary sources.
   if [ $need_src = 1 ] && ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-      sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
-        | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/varnhold-src.sources >/dev/null
-    elif [ -f /etc/apt/sources.list ]; then
-      grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' \
-        | "${sudo_cmd[@]}" tee /etc/apt/sources.list.d/varnhold-src.list >/dev/null
-    fi
+    derive_source_entries
   fi
   echo "== apt-get update"
   apt_get update -qq

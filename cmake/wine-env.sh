@@ -17,8 +17,9 @@
 # VARNHOLD_WINEPREFIX names one on purpose; an inherited WINEPREFIX is ignored, so two checkouts
 # never share a server by accident. A prefix the harness made carries a marker file naming its
 # checkout and its path. The run uses only a prefix that is its own: the checkout's, or a named one
-# that is new, empty or marked for this checkout and this path. Any other is refused before
-# anything is written to it or ended on it.
+# (or the folder a build/wineprefix symlink leads to) that is new, empty or marked for this checkout
+# and this path. Any other is refused before anything is written to it or ended on it; a folder
+# that was empty when claimed is judged again before the set-up and before the run's end.
 varnhold_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
 # Wine puts its server's folder in the temporary folder, or, where TMPDIR is set but empty, in the
 # prefix; the run looks for it in one place, so an empty TMPDIR is no TMPDIR for the whole run.
@@ -45,9 +46,11 @@ varnhold_canonical_prefix() { # path
   fi
   printf '%s\n' "$p"
 }
-# The checkout's own prefix: the build folder is the checkout's, and so is everything in it,
-# wherever it lies (it may be a symlink to a folder on another disk). Spelled as any prefix is.
-varnhold_own_prefix=$(realpath -m -- "$varnhold_root/build/wineprefix")
+# The checkout's own prefix: the folder wineprefix in the build folder. The build folder is the
+# checkout's wherever it lies (it may be a symlink to a folder on another disk), so it is resolved;
+# a link inside it leads to someone else's folder, so build/wineprefix itself is not: where it is a
+# symlink, the folder it leads to is a named prefix like any other (see varnhold_prefix_refusal).
+varnhold_own_prefix=$(realpath -m -- "$varnhold_root/build")/wineprefix
 VARNHOLD_WINEPREFIX=$(varnhold_canonical_prefix "${VARNHOLD_WINEPREFIX:-$varnhold_own_prefix}") || exit 1
 export VARNHOLD_WINEPREFIX
 export WINEPREFIX=$VARNHOLD_WINEPREFIX
@@ -430,7 +433,12 @@ varnhold_prefix_ours() { # prefix
 }
 
 # The run's prefix (see varnhold_claim_prefix) is made whole, anew if need be.
+# A named folder that was empty when the run claimed it may have been given files since (the build
+# and the removal of an old cached prefix take minutes): it is judged again right before the
+# set-up's first step, which may end a server on it and already writes there (Wine's server notes
+# in the prefix where it lives). From then on the folder is the run's work.
 varnhold_setup_own_prefix() {
+  varnhold_hold_prefix
   varnhold_clear_prefix
   local attempt booted=0 lacks
   for attempt in 1 2 3; do
@@ -457,13 +465,25 @@ varnhold_setup_own_prefix() {
   varnhold_die "the Wine prefix $WINEPREFIX is still not whole after setting it up anew"
 }
 
-# Why the prefix is not the run's; nothing when it is. The checkout's own prefix always is: the
-# build folder is the checkout's. One named on purpose is the run's when it is new or empty (the
-# run makes it) or when its marker names this checkout and this path; anything else may hold
-# someone's settings and programs, or be another checkout's or a copy of one.
+# Why the prefix is not the run's; nothing when it is. One rule, judged on every road into the
+# prefix: when the run claims it, right before the set-up ends or writes anything there, and right
+# before the run's end ends anything on it. Its path must still lead to the folder the run named
+# (a symlink put on the way leads to someone else's). The checkout's own prefix then is the run's:
+# the build folder is the checkout's. Any other (named on purpose, or where build/wineprefix is a
+# symlink) is the run's when it is new or empty (the run makes it) or when its marker names this
+# checkout and this path; anything else may hold someone's settings and programs, or be another
+# checkout's or a copy of one.
 varnhold_prefix_refusal() {
+  local now entries checkout place
+  now=$(realpath -m -- "$WINEPREFIX" 2>/dev/null) || now=
+  if [ "$now" != "$WINEPREFIX" ]; then
+    echo "its path no longer leads to that folder but to ${now:-a path that cannot be resolved} (a symlink was put on the way)"
+    return 0
+  elif [ -L "$WINEPREFIX" ]; then
+    echo "it is a symlink that leads to no folder (a loop)"
+    return 0
+  fi
   [ "$WINEPREFIX" != "$varnhold_own_prefix" ] && [ -e "$WINEPREFIX" ] && ! varnhold_prefix_ours "$WINEPREFIX" || return 0
-  local entries checkout place
   if [ ! -d "$WINEPREFIX" ]; then
     echo "it is not a folder"
   elif ! entries=$(ls -A -- "$WINEPREFIX" 2>/dev/null); then
@@ -479,6 +499,15 @@ varnhold_prefix_refusal() {
   fi
 }
 
+# Stops the run, before it writes or ends anything, unless the prefix is still the run's.
+varnhold_hold_prefix() {
+  local why
+  why=$(varnhold_prefix_refusal)
+  [ -n "$why" ] || return 0
+  varnhold_prefix_own=
+  varnhold_refuse_prefix "$why"
+}
+
 # The lock of a prefix lies outside it, in the machine's lock folder, named after the prefix's one
 # spelling: a refused run writes nothing in or beside someone's prefix.
 varnhold_prefix_lock_file() {
@@ -492,12 +521,10 @@ varnhold_prefix_lock_file() {
 # is ended. A prefix that plainly is not the run's is refused without waiting; one that may be is
 # judged again once the lock is the run's (another run may have been making it meanwhile).
 varnhold_claim_prefix() {
-  local why was
-  why=$(varnhold_prefix_refusal)
-  [ -z "$why" ] || varnhold_refuse_prefix "$why"
+  local was
+  varnhold_hold_prefix
   varnhold_lock 9 "$(varnhold_prefix_lock_file)" "the Wine prefix $WINEPREFIX"
-  why=$(varnhold_prefix_refusal)
-  [ -z "$why" ] || varnhold_refuse_prefix "$why"
+  varnhold_hold_prefix
   # The checkout's own prefix whose marker names another place or none: moved or copied with its
   # checkout, or made by a Wine program started by hand on it. It is this checkout's now. A named
   # one is never marked here: the set-up marks the new or empty folder it makes into a prefix.
@@ -511,7 +538,12 @@ varnhold_claim_prefix() {
 }
 
 varnhold_refuse_prefix() { # why
-  varnhold_die "the Wine prefix $WINEPREFIX is not this run's: $1. The run leaves it as it is and ends nothing on it. Leave VARNHOLD_WINEPREFIX unset to use this checkout's own prefix ($varnhold_own_prefix), or set it to a new or empty folder."
+  local advice="Leave VARNHOLD_WINEPREFIX unset to use this checkout's own prefix ($varnhold_own_prefix), or set it to a new or empty folder."
+  # The run was led there by a symlink in the build folder: the advice is about that link.
+  if [ -L "$varnhold_own_prefix" ] && [ "$(realpath -m -- "$varnhold_own_prefix")" = "$WINEPREFIX" ]; then
+    advice="The checkout's $varnhold_own_prefix is a symlink that leads there: remove it (the run then makes the checkout's own prefix in its place), or let it lead to a new or empty folder."
+  fi
+  varnhold_die "the Wine prefix $WINEPREFIX is not this run's: $1. The run leaves it as it is and ends nothing on it. $advice"
 }
 
 # The Unix path of the program's own folder in the prefix (%LOCALAPPDATA%\Varnhold).
@@ -560,14 +592,6 @@ varnhold_remove_cached_prefix() {
 
 varnhold_wine_setup() {
   [ -n "$varnhold_prefix_own" ] || varnhold_die "the Wine prefix was not claimed (varnhold_run_begin)"
-  # A named folder that was empty when the run claimed it may have been given files since (the
-  # build took minutes): it is judged again before the set-up writes to it or ends anything on it.
-  local why
-  why=$(varnhold_prefix_refusal)
-  if [ -n "$why" ]; then
-    varnhold_prefix_own=
-    varnhold_refuse_prefix "$why"
-  fi
   varnhold_remove_cached_prefix
   varnhold_setup_own_prefix
   if [ -n "$varnhold_wine32_failure" ]; then
@@ -622,8 +646,17 @@ varnhold_run_end() { # exit code (at exit: the shell's)
   varnhold_on_end
   varnhold_end_groups
   varnhold_stop_server
-  # Whatever the result, no process of the run's prefix outlives the run.
-  [ -z "$varnhold_prefix_own" ] || varnhold_end_prefix_processes
+  # Whatever the result, no process of the run's prefix outlives the run; but a named folder that
+  # was still empty when the run stopped short of its set-up may since hold someone's prefix.
+  if [ -n "$varnhold_prefix_own" ]; then
+    local why
+    why=$(varnhold_prefix_refusal)
+    if [ -z "$why" ]; then
+      varnhold_end_prefix_processes
+    else
+      echo "== leaving the Wine processes on $WINEPREFIX alone: it is no longer this run's: $why" >&2
+    fi
+  fi
   varnhold_stop_display
   rm -f "$varnhold_ledger"
   varnhold_after_end "$code"

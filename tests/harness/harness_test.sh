@@ -74,22 +74,36 @@ snapshot() { # path
   find "$1" -type f -exec md5sum {} + | sort
 }
 
+# Wine's loader and server, as the scratch runs see them: a recorder that notes each call (the
+# prefix it was made on and its arguments) and, as Wine does on every call, writes the name of its
+# server's folder into the prefix where that folder is there. Nothing else: a run that goes on to
+# its set-up fails at the server lookup, and the calls tell how far it went. Where the test asks,
+# its first call also fills a folder with a copy of someone's prefix, as a person might while the
+# run waits for that call.
+wine_calls=$scratch/wine-calls
+fill_on_call=$scratch/fill-on-call
+printf '%s\n' '#!/bin/sh' \
+  "echo \"\$WINEPREFIX \$0 \$*\" >>'$wine_calls'" \
+  "[ ! -d \"\$WINEPREFIX\" ] || echo wine-recorded >\"\$WINEPREFIX/wineserver\"" \
+  "if [ -f '$fill_on_call' ]; then read -r from to <'$fill_on_call'; rm -f '$fill_on_call'; cp -a \"\$from/.\" \"\$to/\"; fi" \
+  >"$scratch/recorder"
+chmod +x "$scratch/recorder"
+
 # A run of the scratch harness: its beginning, then what the caller asks of it after the claim,
-# then its end. Prints what it said; its exit code is the run's. With no prefix the run takes the
-# checkout's own. It runs from the folder of the named prefixes, where a relative name would find
-# its folder. Wine's loader and server are played by `true`: a run that went on to its set-up
-# starts no Wine.
+# then its end. Prints what it said; its exit code is the run's. With no prefix (or an empty one)
+# the run takes the checkout's own. It runs from the folder of the named prefixes, where a relative
+# name would find its folder, with a cache folder of the test's own.
 run_harness() { # [prefix [commands after the claim]]
   local set=(env -u VARNHOLD_WINEPREFIX)
-  [ $# = 0 ] || set=(env "VARNHOLD_WINEPREFIX=$1")
-  (cd "$scratch/prefixes" && "${set[@]}" bash -c '
+  [ -z "${1:-}" ] || set=(env "VARNHOLD_WINEPREFIX=$1")
+  (cd "$scratch/prefixes" && "${set[@]}" XDG_CACHE_HOME="$scratch/cache" bash -c '
     set -euo pipefail
     source "$1"
     varnhold_wine_dirs=("$2")
     varnhold_wine=$3 varnhold_wineserver=$3
     varnhold_run_begin
     echo "claimed $WINEPREFIX"
-    eval "$4"' run "$checkout/cmake/wine-env.sh" "$scratch/wine" "$(command -v true)" "${2:-}" 2>&1)
+    eval "$4"' run "$checkout/cmake/wine-env.sh" "$scratch/wine" "$scratch/recorder" "${2:-}" 2>&1)
 }
 
 # Makes a folder of a kind; $canonical is then the prefix's one spelling.
@@ -108,61 +122,134 @@ make_folder() { # path, kind
   esac
 }
 
-# Which named prefixes are the run's. Each row: the name, what the folder holds, how the run names
-# it (dotted: a second spelling of its absolute path, …/./name/), the run's answer.
+# Someone's prefix, as a folder that was empty when a run claimed it may hold by the time the run
+# sets up or ends.
+persons_prefix=$scratch/someone/copied-in
+make_folder "$persons_prefix" wine-prefix
+# Someone's prefix that the checkout's build/wineprefix is made a link to after a run claimed it.
+relinked=$scratch/someone/relinked
+make_folder "$relinked" wine-prefix
+# The checkout's prefix from before prefixes lived in the checkout: the set-up removes it, and
+# first waits for Wine's server there to end.
+cached_prefix=$scratch/cache/varnhold/wine64-$(printf %s "$checkout" | md5sum | cut -c1-10)
+
+# Which prefixes are the run's, on each road into one. Each row: the name, what the folder holds,
+# how the run comes to it, what happens after the claim, the run's answer.
+#   dotted      VARNHOLD_WINEPREFIX names it by a second spelling of its absolute path, …/./name/
+#   relative    VARNHOLD_WINEPREFIX names it by its bare name
+#   build-link  nothing is named, and the checkout's build/wineprefix is a symlink to it
+#   own         nothing is named: it is the checkout's build/wineprefix
+#   -           nothing after the claim
+#   setup       a copy of someone's prefix is put into the folder, then the run's set-up
+#   stop        a copy of someone's prefix is put into the folder, then the run stops short of its
+#               set-up (a build that failed)
+#   wait        the run's set-up, and a copy of someone's prefix is put into the folder while the
+#               set-up waits to remove the checkout's old cached prefix
+#   relink      the folder is replaced by a symlink to someone's prefix, then the run's set-up
+#   boot        the run's set-up
+#   claimed     the run takes it, and its end ends the programs on it
+#   made        the run's set-up marks it as this checkout's and boots a prefix there; its end
+#               ends the programs on it
+#   refused     the run stops, saying why, having written nothing to it, run no Wine on it and
+#               ended nothing on it
+#   left        as refused, at the run's end: it ends nothing on it
 rows=(
-  "new         absent               dotted    claimed"
-  "empty       empty                dotted    claimed"
-  "marked      marked-here          dotted    claimed"
-  "copied      marked-there         dotted    refused"
-  "another     other-checkout       dotted    refused"
-  "persons     wine-prefix          dotted    refused"
-  "linked      link-to-wine-prefix  dotted    refused"
-  "file        file                 dotted    refused"
-  "relative    empty                relative  refused"
+  "new          absent               dotted      -      claimed"
+  "empty        empty                dotted      -      claimed"
+  "marked       marked-here          dotted      -      claimed"
+  "copied       marked-there         dotted      -      refused"
+  "another      other-checkout       dotted      -      refused"
+  "persons      wine-prefix          dotted      -      refused"
+  "linked       link-to-wine-prefix  dotted      -      refused"
+  "file         file                 dotted      -      refused"
+  "relative     empty                relative    -      refused"
+  "made         empty                dotted      boot   made"
+  "link-new     absent               build-link  -      claimed"
+  "link-empty   empty                build-link  -      claimed"
+  "link-marked  marked-here          build-link  -      claimed"
+  "link-made    empty                build-link  boot   made"
+  "link-persons wine-prefix          build-link  -      refused"
+  "link-copied  marked-there         build-link  -      refused"
+  "filled       empty                dotted      setup  refused"
+  "link-filled  empty                build-link  setup  refused"
+  "filled-stop  empty                dotted      stop   left"
+  "filled-wait  empty                dotted      wait   refused"
+  "own-relinked empty                own         relink refused"
 )
+link=$checkout/build/wineprefix
+# What a row's run must leave as it finds it: the folder (or what it was replaced by).
+held() {
+  case $after in
+    -) snapshot "$prefix"; snapshot "$canonical" ;;
+    relink) snapshot "$relinked" ;;
+    *) snapshot "$canonical" ;;
+  esac
+}
 for row in "${rows[@]}"; do
-  read -r name kind spelling answer <<<"$row"
+  read -r name kind road after answer <<<"$row"
   prefix=$scratch/prefixes/$name
+  rm -rf "$link" "$wine_calls" "$fill_on_call"
+  [ "$road" != own ] || prefix=$link
   make_folder "$prefix" "$kind"
   lock=$(WINEPREFIX=$canonical varnhold_prefix_lock_file)
   lock_files+=("$lock")
-  before=$(snapshot "$prefix"; snapshot "$canonical")
+  given=$scratch/prefixes/./$name/
+  case $road in
+    relative) given=$name ;;
+    own) given= ;;
+    build-link) given=; mkdir -p "$checkout/build" && ln -s "$prefix" "$link" ;;
+  esac
+  commands=
+  case $after in
+    setup) commands="cp -a '$persons_prefix/.' '$canonical/'; varnhold_wine_setup" ;;
+    stop) commands="cp -a '$persons_prefix/.' '$canonical/'; false" ;;
+    relink) commands="rm -rf '$link'; ln -s '$relinked' '$link'; varnhold_wine_setup" ;;
+    boot) commands=varnhold_wine_setup ;;
+    wait) mkdir -p "$cached_prefix" && echo "$checkout" >"$cached_prefix/.varnhold-prefix"
+          echo "$persons_prefix $canonical" >"$fill_on_call"
+          commands=varnhold_wine_setup ;;
+  esac
+  case $after in
+    -|relink) expected=$(held) ;;
+    *) expected=$(snapshot "$persons_prefix" | sed "s|$persons_prefix|$canonical|" | sort) ;;
+  esac
+  links=$(readlink "$link")
+  [ "$after" != relink ] || links=$relinked
   beside=$(ls -A "$scratch/prefixes")
   start_stand_in "$scratch/wine/stand-in" "WINEPREFIX=$canonical"
   program=("$started" "$started_at")
-  given=$scratch/prefixes/./$name/
-  [ "$spelling" = dotted ] || given=$name
-  out=$(run_harness "$given"); rc=$?
+  failed_before=$failures
+  out=$(run_harness "$given" "$commands"); rc=$?
   if [ "$answer" = claimed ]; then
     check "$name: the run takes it as its own" [ "$rc" = 0 ]
     check "$name: the run names it by its one spelling" grep -qxF "claimed $canonical" <<<"$out"
     check "$name: its end ended the programs on its prefix" gone "${program[@]}"
+  elif [ "$answer" = made ]; then
+    check "$name: marked for this checkout and its path" [ "$(cat "$canonical/.varnhold-prefix" 2>/dev/null)" = "$(printf '%s\n%s' "$checkout" "$canonical")" ]
+    check "$name: a prefix booted there" grep -qxF "$canonical $scratch/recorder wineboot -u" "$wine_calls"
+    check "$name: its end ended the programs on its prefix" gone "${program[@]}"
   else
-    says=("the Wine prefix $canonical is not this run's" "Leave VARNHOLD_WINEPREFIX unset")
-    [ "$spelling" = dotted ] || says=("VARNHOLD_WINEPREFIX must be an absolute path (it is '$name')")
-    check "$name: the run is refused" [ "$rc" != 0 ]
-    for words in "${says[@]}"; do check "$name: the refusal says: $words" grep -qF "$words" <<<"$out"; done
-    check "$name: every file of it as before" [ "$before" = "$(snapshot "$prefix"; snapshot "$canonical")" ]
+    case $road/$answer in
+      relative/*) says=("VARNHOLD_WINEPREFIX must be an absolute path (it is '$name')") ;;
+      own/*) says=("the Wine prefix $canonical is not this run's: its path no longer leads to that folder but to $relinked") ;;
+      */left) says=("leaving the Wine processes on $canonical alone: it is no longer this run's") ;;
+      build-link/*) says=("the Wine prefix $canonical is not this run's" "The checkout's $link is a symlink that leads there") ;;
+      *) says=("the Wine prefix $canonical is not this run's" "Leave VARNHOLD_WINEPREFIX unset") ;;
+    esac
+    check "$name: the run stops" [ "$rc" != 0 ]
+    for words in "${says[@]}"; do check "$name: the run says: $words" grep -qF "$words" <<<"$out"; done
+    check "$name: every file of it as the run found it" [ "$expected" = "$(held)" ]
+    [ "$after" != - ] || check "$name: no lock taken on it" [ ! -e "$lock" ]
     check "$name: nothing written beside it" [ "$beside" = "$(ls -A "$scratch/prefixes")" ]
-    check "$name: no lock taken on it" [ ! -e "$lock" ]
+    check "$name: the build folder's link as it was" [ "$links" = "$(readlink "$link")" ]
+    calls=$(cat "$wine_calls" 2>/dev/null) || true
+    check "$name: no Wine command run on it" [ -z "$(grep -F "$canonical " <<<"$calls")" ]
     check "$name: the program on it still runs" running "${program[@]}"
   fi
-  [ "$rc" = 0 ] || [ "$answer" = refused ] || echo "$out"
+  [ "$after" != wait ] || check "$name: the old cached prefix was removed" [ ! -e "$cached_prefix" ]
+  [ "$failures" = "$failed_before" ] || echo "$out"
 done
-
-# A named folder that was empty when the run claimed it, and was given a file before the run's
-# set-up: the set-up refuses it before it writes or ends anything there.
-prefix=$scratch/prefixes/filled
-make_folder "$prefix" empty
-lock_files+=("$(WINEPREFIX=$prefix varnhold_prefix_lock_file)")
-start_stand_in "$scratch/wine/stand-in" "WINEPREFIX=$prefix"
-program=("$started" "$started_at")
-out=$(run_harness "$prefix" 'echo theirs >"$WINEPREFIX/theirs.txt"; varnhold_wine_setup'); rc=$?
-check "filled after the claim: the set-up is refused" [ "$rc" != 0 ]
-check "filled after the claim: the refusal names it" grep -qF "the Wine prefix $prefix is not this run's" <<<"$out"
-check "filled after the claim: only its own file in it" [ "$(ls -A "$prefix")" = theirs.txt ]
-check "filled after the claim: the program on it still runs" running "${program[@]}"
+rm -rf "$link"
 
 # A copy an earlier version of the harness kept of someone's settings is told of, and stays.
 keep=$checkout/build/.prefix-keep/0123456789abcdef

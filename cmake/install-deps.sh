@@ -80,10 +80,10 @@ apt_get() {
 # sources.list (an archive of someone else's may serve no sources, and a deb-src entry for it would
 # make apt-get update fail). The entries are taken whole before anything is written.
 derive_source_entries() {
-  local dir=/etc/apt/sources.list.d entries= target codename
+  local dir=/etc/apt/sources.list.d entries= target leftover codename
   # An empty file of ours is what an earlier set-up that stopped here left.
-  for target in "$dir/varnhold-src.sources" "$dir/varnhold-src.list"; do
-    [ ! -f "$target" ] || [ -s "$target" ] || "${sudo_cmd[@]}" rm -f "$target"
+  for leftover in "$dir/varnhold-src.sources" "$dir/varnhold-src.list"; do
+    [ ! -f "$leftover" ] || [ -s "$leftover" ] || "${sudo_cmd[@]}" rm -f "$leftover"
   done
   if [ -f "$dir/debian.sources" ]; then
     entries=$(sed 's/^Types: deb$/Types: deb-src/' "$dir/debian.sources")

@@ -148,8 +148,8 @@ cached_prefix=$scratch/cache/varnhold/wine64-$(printf %s "$checkout" | md5sum | 
 #   relink      the folder is replaced by a symlink to someone's prefix, then the run's set-up
 #   boot        the run's set-up
 #   claimed     the run takes it, and its end ends the programs on it
-#   made        the run's set-up marks it as this checkout's and boots a prefix there; its end
-#               ends the programs on it
+#   made        the run's set-up ends the programs on it, marks it as this checkout's and boots
+#               a prefix there
 #   refused     the run stops, saying why, having written nothing to it, run no Wine on it and
 #               ended nothing on it
 #   left        as refused, at the run's end: it ends nothing on it
@@ -227,7 +227,7 @@ for row in "${rows[@]}"; do
   elif [ "$answer" = made ]; then
     check "$name: marked for this checkout and its path" [ "$(cat "$canonical/.varnhold-prefix" 2>/dev/null)" = "$(printf '%s\n%s' "$checkout" "$canonical")" ]
     check "$name: a prefix booted there" grep -qxF "$canonical $scratch/recorder wineboot -u" "$wine_calls"
-    check "$name: its end ended the programs on its prefix" gone "${program[@]}"
+    check "$name: the programs on its prefix were ended" gone "${program[@]}"
   else
     case $road/$answer in
       relative/*) says=("VARNHOLD_WINEPREFIX must be an absolute path (it is '$name')") ;;
